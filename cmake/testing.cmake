@@ -1,0 +1,24 @@
+# GoogleTest: the native build uses Debian's packaged one; the 32-bit builds build
+# the same version from the source Debian installs, so all three run the same tests.
+enable_testing()
+
+if(QUORREL_NATIVE)
+  find_package(GTest REQUIRED)
+else()
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()
+
+# quorrel_add_test(NAME SOURCES ... [LIBS ...]): one test program, registered as one
+# test so that the win32 build starts wine once per program rather than per case.
+function(quorrel_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

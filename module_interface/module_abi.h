@@ -1,0 +1,183 @@
+/*
+ * The records, entry types and numbers that pass between a host and a module
+ * library. Usable from C and C++; every host-facing word is declared here once.
+ *
+ * On 32-bit builds every word is 32 bits and the layout is fixed to the byte
+ * (checked below). On 64-bit builds every word that holds an address widens to
+ * pointer size, and so do the words that travel with one (host handle, the host
+ * callback's pointer argument and result, the dispatcher's result, the event
+ * target, the host's words in ModuleInfo and the words beside processFunction);
+ * all other words stay 32-bit and records keep natural C alignment.
+ */
+#ifndef QUORREL_MODULE_ABI_H
+#define QUORREL_MODULE_ABI_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__i386__) && defined(__GNUC__)
+#define QUORREL_CDECL __attribute__((cdecl))
+#else
+#define QUORREL_CDECL
+#endif
+
+typedef struct HostRecord HostRecord;
+typedef struct ModuleEvent ModuleEvent;
+
+/* The host's callback. The module always passes its own record first. */
+typedef intptr_t(QUORREL_CDECL *HostCallback)(HostRecord *record, int32_t opcode, int32_t index,
+                                              int32_t value, intptr_t pointer, float floatArg);
+/* Takes the instance from record->self and forwards to its dispatch. */
+typedef intptr_t(QUORREL_CDECL *DispatcherEntry)(HostRecord *record, int32_t opcode, int32_t index,
+                                                 int32_t value, void *pointer, float floatArg);
+/* Called with record->self as the instance, on the host's event thread. */
+typedef void(QUORREL_CDECL *EventEntry)(void *instance, ModuleEvent *event);
+/* Called once per block with record->self; samples [start, start + count) of every pin buffer. */
+typedef void(QUORREL_CDECL *ProcessEntry)(void *instance, int32_t startOffset, int32_t sampleCount);
+/* The target of an EVENT_CALL. */
+typedef void(QUORREL_CDECL *CallEntry)(void *instance);
+
+#define HOST_RECORD_MAGIC 0x851773F1u
+#define HOST_RECORD_VERSION 1
+#define MODULE_INTERFACE_VERSION 2230
+#define MODULE_INTERFACE_LEVEL 1
+
+/* Embedded in every instance; its address is the host's handle for it. */
+struct HostRecord {
+  uint32_t magic;
+  int32_t recordVersion;
+  intptr_t hostHandle;
+  void *self;
+  int32_t zero16;
+  DispatcherEntry dispatcherEntry;
+  ProcessEntry processEntry; /* always the current process function */
+  EventEntry eventEntry;
+  int32_t zero32[4];
+};
+
+/* Owned by the host; getModuleProperties writes only the three texts and interfaceVersion. */
+typedef struct ModuleInfo {
+  const char *moduleId;
+  const char *displayName;
+  const char *aboutText;
+  intptr_t hostWord12;
+  intptr_t hostWord16;
+  int32_t interfaceVersion;
+} ModuleInfo;
+
+/* Owned by the caller; getPinProperties writes only the fields a pin needs. */
+typedef struct PinInfo {
+  void *variableAddress;
+  int32_t direction;
+  int32_t datatype;
+  const char *pinName;
+  const char *defaultText;
+  const char *datatypeExtra; /* DT_ENUM: comma-separated items; file pin: extension */
+  int32_t flags;
+  int32_t reserved;
+} PinInfo;
+
+struct ModuleEvent {
+  int32_t word0;
+  int32_t type;
+  int32_t value;
+  int32_t word3;
+  intptr_t target; /* EVENT_PIN_STATUS: pin index; EVENT_CALL: a CallEntry */
+};
+
+/* The current process function and the three words that travel with it. */
+typedef struct ProcessFunction {
+  ProcessEntry entry;
+  intptr_t words[3];
+} ProcessFunction;
+
+/* Answered by MOD_GET_PROCESS_RECORD: one record for the whole library. */
+typedef struct ProcessRecord {
+  int32_t one;
+  int32_t functionSize; /* sizeof(ProcessFunction) */
+  ProcessFunction *function;
+  int32_t zero;
+} ProcessRecord;
+
+/* Exported functions; both use the C calling convention. */
+typedef int32_t(QUORREL_CDECL *GetModulePropertiesFn)(int32_t moduleIndex, ModuleInfo *info);
+typedef HostRecord *(QUORREL_CDECL *MakeModuleFn)(int32_t moduleIndex, int32_t interfaceLevel,
+                                                   HostCallback hostCallback, intptr_t hostHandle);
+
+enum DispatcherOpcode {
+  MOD_OPEN = 0,
+  MOD_CLOSE = 1,
+  MOD_SET_SAMPLE_RATE = 2,
+  MOD_SET_BLOCK_SIZE = 3,
+  MOD_GET_PIN_PROPERTIES = 6,
+  MOD_HOOK_8 = 8,
+  MOD_HOOK_12 = 12,
+  MOD_GET_PROCESS_RECORD = 13
+};
+
+enum HostOpcode {
+  HOST_SET_PIN_STATUS = 0,
+  HOST_GET_SAMPLE_CLOCK = 3,
+  HOST_GET_PIN_BUFFER = 7,
+  HOST_SLEEP = 10,
+  HOST_GET_PIN_COUNT = 14,
+  HOST_RESOLVE_FILENAME = 16,
+  HOST_PROCESS_CHANGED = 22
+};
+
+enum StreamStatus { STREAM_STOP = 0, STREAM_ONE_OFF = 1, STREAM_RUN = 2 };
+
+enum PinDatatype {
+  DT_ENUM = 0,
+  DT_TEXT = 1,
+  DT_BOOL = 4,
+  DT_AUDIO = 5,
+  DT_FLOAT = 6,
+  DT_INT = 8
+};
+
+enum PinDirection { PIN_INPUT = 0, PIN_OUTPUT = 1 };
+
+enum PinFlag {
+  PIN_FLAG_REPEAT_LAST = 8,
+  PIN_FLAG_FILE_NAME = 16,
+  PIN_FLAG_UNCOUNTED = 0x400,
+  PIN_FLAG_COUNT_ANYWAY = 0x8000
+};
+
+enum EventType { EVENT_PIN_STATUS = 0, EVENT_FORWARD = 2, EVENT_CALL = 21 };
+
+#ifdef __cplusplus
+}
+#define QUORREL_STATIC_ASSERT static_assert
+#else
+#define QUORREL_STATIC_ASSERT _Static_assert
+#endif
+
+#if UINTPTR_MAX == 0xFFFFFFFFu
+QUORREL_STATIC_ASSERT(sizeof(struct HostRecord) == 48, "HostRecord is 48 bytes");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, hostHandle) == 8, "hostHandle at 8");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, self) == 12, "self at 12");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, zero16) == 16, "zero word at 16");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, dispatcherEntry) == 20, "dispatcher at 20");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, processEntry) == 24, "process entry at 24");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, eventEntry) == 28, "event entry at 28");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, zero32) == 32, "zero words at 32");
+QUORREL_STATIC_ASSERT(sizeof(ModuleInfo) == 24, "ModuleInfo is 24 bytes");
+QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, hostWord12) == 12, "host word at 12");
+QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, interfaceVersion) == 20, "interfaceVersion at 20");
+QUORREL_STATIC_ASSERT(sizeof(PinInfo) == 32, "PinInfo is 32 bytes");
+QUORREL_STATIC_ASSERT(offsetof(PinInfo, pinName) == 12, "pinName at 12");
+QUORREL_STATIC_ASSERT(offsetof(PinInfo, flags) == 24, "flags at 24");
+QUORREL_STATIC_ASSERT(offsetof(PinInfo, reserved) == 28, "reserved at 28");
+QUORREL_STATIC_ASSERT(sizeof(struct ModuleEvent) == 20, "ModuleEvent is 20 bytes");
+QUORREL_STATIC_ASSERT(offsetof(struct ModuleEvent, target) == 16, "target at 16");
+QUORREL_STATIC_ASSERT(sizeof(ProcessFunction) == 16, "processFunction is four words");
+QUORREL_STATIC_ASSERT(sizeof(ProcessRecord) == 16, "process record is four words");
+#endif
+
+#endif

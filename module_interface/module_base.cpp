@@ -1,0 +1,128 @@
+#include "module_base.h"
+
+#include <cstring>
+
+namespace {
+
+// One record for the whole library: it describes the last instance that asked.
+ProcessRecord sharedProcessRecord;
+
+intptr_t QUORREL_CDECL dispatcherEntry(HostRecord* record, int32_t opcode, int32_t index,
+                                       int32_t value, void* pointer, float floatArg) {
+  return moduleFromInstance(record->self)->dispatch(opcode, index, value, pointer, floatArg);
+}
+
+void QUORREL_CDECL eventEntry(void* instance, ModuleEvent* event) {
+  moduleFromInstance(instance)->handleEvent(event);
+}
+
+}  // namespace
+
+void QUORREL_CDECL ModuleBase::processNone(void*, int32_t, int32_t) {}
+
+ModuleBase::ModuleBase(HostCallback callback, intptr_t hostHandle)
+    : hostCallback(callback), processFunction{&ModuleBase::processNone, {0, 0, 0}} {
+  std::memset(&hostRecord, 0, sizeof hostRecord);
+  hostRecord.magic = HOST_RECORD_MAGIC;
+  hostRecord.recordVersion = HOST_RECORD_VERSION;
+  hostRecord.hostHandle = hostHandle;
+  hostRecord.self = this;
+  hostRecord.dispatcherEntry = &dispatcherEntry;
+  hostRecord.processEntry = &ModuleBase::processNone;
+  hostRecord.eventEntry = &eventEntry;
+}
+
+ModuleBase::~ModuleBase() = default;
+
+void ModuleBase::onPinStatusChange(ModulePin*) {}
+
+void ModuleBase::handleEvent(const ModuleEvent* event) {
+  switch (event->type) {
+    case EVENT_PIN_STATUS: {
+      // A host should only name pins it counted; anything else is dropped.
+      if (event->target < 0 || event->target >= pins.size()) return;
+      ModulePin* pin = pins.at(static_cast<int32_t>(event->target));
+      if (pin->module == nullptr) return;  // a pin no description reached
+      pin->status = event->value;
+      pin->module->onPinStatusChange(pin);
+      if (event->value == STREAM_ONE_OFF) pin->status = STREAM_STOP;
+      break;
+    }
+    case EVENT_FORWARD:
+      onEventType2(event->word0, event->value, static_cast<int16_t>(event->word3 & 0xFFFF));
+      break;
+    case EVENT_CALL:
+      if (event->target != 0) reinterpret_cast<CallEntry>(event->target)(this);
+      break;
+    default:
+      break;
+  }
+}
+
+intptr_t ModuleBase::dispatch(int32_t opcode, int32_t index, int32_t value, void* pointer,
+                              float floatArg) {
+  switch (static_cast<uint32_t>(opcode)) {
+    case MOD_OPEN:
+      open();
+      return 0;
+    case MOD_CLOSE:
+      close();
+      delete this;
+      return 1;
+    case MOD_SET_SAMPLE_RATE:
+      setSampleRate(floatArg);
+      return 0;
+    case MOD_SET_BLOCK_SIZE:
+      setBlockSize(value);
+      return 0;
+    case MOD_GET_PIN_PROPERTIES:
+      return getPinProperties(index, static_cast<PinInfo*>(pointer)) ? 1 : 0;
+    case MOD_HOOK_8:
+      onDispatch8();
+      if (index > 0) onDispatch8Index(index);
+      return 0;
+    case MOD_HOOK_12:
+      onDispatch12(value, index, pointer);
+      return 0;
+    case MOD_GET_PROCESS_RECORD:
+      sharedProcessRecord = {1, static_cast<int32_t>(sizeof(ProcessFunction)), &processFunction, 0};
+      return reinterpret_cast<intptr_t>(&sharedProcessRecord);
+    default:
+      return 0;
+  }
+}
+
+// A second open of the same instance builds nothing twice.
+void ModuleBase::open() {
+  if (pins.empty()) setupPins();
+}
+
+void ModuleBase::close() {}
+void ModuleBase::spareHook(int32_t, int32_t) {}
+void ModuleBase::setSampleRate(float rate) { sampleRate = rate; }
+void ModuleBase::setBlockSize(int32_t size) { blockSize = size; }
+float ModuleBase::getSampleRate() { return sampleRate; }
+int32_t ModuleBase::getBlockSize() { return blockSize; }
+bool ModuleBase::getPinProperties(int32_t, PinInfo*) { return false; }
+bool ModuleBase::spareQueryA(int32_t) { return false; }
+bool ModuleBase::spareQueryB(int32_t) { return false; }
+void ModuleBase::onDispatch8() {}
+void ModuleBase::onDispatch8Index(int32_t) {}
+void ModuleBase::onEventType2(int32_t, int32_t, int16_t) {}
+void ModuleBase::onDispatch12(int32_t, int32_t, void*) {}
+
+intptr_t ModuleBase::callHost(int32_t opcode, int32_t index, int32_t value, intptr_t pointer,
+                              float floatArg) {
+  if (hostCallback == nullptr) return 0;
+  return hostCallback(&hostRecord, opcode, index, value, pointer, floatArg);
+}
+
+void ModuleBase::setProcessFunction(ProcessEntry entry, intptr_t word1, intptr_t word2,
+                                    intptr_t word3) {
+  const ProcessFunction& now = processFunction;
+  const bool sameWords = now.words[0] == word1 && now.words[1] == word2 && now.words[2] == word3;
+  if (now.entry == entry && (entry == nullptr || sameWords)) return;
+  processFunction = {entry, {word1, word2, word3}};
+  hostRecord.processEntry = entry;
+  callHost(HOST_PROCESS_CHANGED);
+}
