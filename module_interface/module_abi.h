@@ -106,7 +106,7 @@ typedef struct ProcessRecord {
 /* Exported functions; both use the C calling convention. */
 typedef int32_t(QUORREL_CDECL *GetModulePropertiesFn)(int32_t moduleIndex, ModuleInfo *info);
 typedef HostRecord *(QUORREL_CDECL *MakeModuleFn)(int32_t moduleIndex, int32_t interfaceLevel,
-                                                   HostCallback hostCallback, intptr_t hostHandle);
+                                                  HostCallback hostCallback, intptr_t hostHandle);
 
 enum DispatcherOpcode {
   MOD_OPEN = 0,
@@ -131,14 +131,7 @@ enum HostOpcode {
 
 enum StreamStatus { STREAM_STOP = 0, STREAM_ONE_OFF = 1, STREAM_RUN = 2 };
 
-enum PinDatatype {
-  DT_ENUM = 0,
-  DT_TEXT = 1,
-  DT_BOOL = 4,
-  DT_AUDIO = 5,
-  DT_FLOAT = 6,
-  DT_INT = 8
-};
+enum PinDatatype { DT_ENUM = 0, DT_TEXT = 1, DT_BOOL = 4, DT_AUDIO = 5, DT_FLOAT = 6, DT_INT = 8 };
 
 enum PinDirection { PIN_INPUT = 0, PIN_OUTPUT = 1 };
 

@@ -1,0 +1,34 @@
+// A host callback that answers from a table and remembers every call, in order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "module_abi.h"
+
+struct HostCall {
+  int32_t opcode;
+  int32_t index;
+  int32_t value;
+  intptr_t pointer;
+  bool operator==(const HostCall& other) const {
+    return opcode == other.opcode && index == other.index && value == other.value &&
+           pointer == other.pointer;
+  }
+};
+
+class RecordingHost {
+ public:
+  // Pass as makeModule's callback, with handle() as the host handle.
+  static intptr_t QUORREL_CDECL callback(HostRecord* record, int32_t opcode, int32_t index,
+                                         int32_t value, intptr_t pointer, float floatArg);
+  intptr_t handle() { return reinterpret_cast<intptr_t>(this); }
+
+  std::vector<HostCall> calls;
+  std::vector<HostRecord*> callers;
+  std::map<int32_t, intptr_t> answers;  // by opcode; 0 where absent
+  intptr_t bufferBase = 0x1000;         // HOST_GET_PIN_BUFFER answers bufferBase + index
+
+  std::vector<HostCall> callsOf(int32_t opcode) const;
+};
