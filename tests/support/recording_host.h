@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "module_abi.h"
@@ -29,6 +30,12 @@ class RecordingHost {
   std::vector<HostRecord*> callers;
   std::map<int32_t, intptr_t> answers;  // by opcode; 0 where absent
   intptr_t bufferBase = 0x1000;         // HOST_GET_PIN_BUFFER answers bufferBase + index
+  // Written for HOST_RESOLVE_FILENAME as given: a test may leave out the terminator.
+  std::string resolvedPath;
+  bool terminatePath = true;
 
   std::vector<HostCall> callsOf(int32_t opcode) const;
+
+ private:
+  void writePath(char* buffer, int32_t size) const;
 };

@@ -1,0 +1,11 @@
+// Play-rate factors for the Pitch input: 256 entries per unit of Pitch, spanning
+// Pitch -1.0 to +1.0 at 1 V (0.1) per octave, entry 384 (Pitch 0.5) being 1.0.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kPitchTableSize = 513;
+constexpr int32_t kPitchStepsPerUnit = 256;
+
+// Fills entries 0 to 512 under the caller's floating-point state.
+void fillPitchTable(float* table);

@@ -1,0 +1,59 @@
+#include "playback_module.h"
+
+#include "wave_file.h"
+
+float* PlaybackModule::pitchTable = nullptr;
+int32_t PlaybackModule::instanceCount = 0;
+uint16_t PlaybackModule::savedControlWord = 0;
+uint16_t PlaybackModule::truncatingControlWord = 0;
+
+PlaybackModule::PlaybackModule(HostCallback callback, intptr_t hostHandle)
+    : ModuleBase(callback, hostHandle) {}
+
+PlaybackModule::~PlaybackModule() {
+  delete waveFile;
+  waveFile = nullptr;
+  delete[] leftBuffer;
+  leftBuffer = nullptr;
+  delete[] rightBuffer;
+  rightBuffer = nullptr;
+  if (holdsPitchShare) {
+    holdsPitchShare = false;
+    if (--instanceCount == 0 && pitchTable != nullptr) {
+      delete[] pitchTable;
+      pitchTable = nullptr;
+    }
+  }
+}
+
+namespace {
+
+PlaybackModule* playbackFrom(void* instance) {
+  return static_cast<PlaybackModule*>(moduleFromInstance(instance));
+}
+
+}  // namespace
+
+void QUORREL_CDECL PlaybackModule::processPlayEntry(void* instance, int32_t startOffset,
+                                                    int32_t count) {
+  playbackFrom(instance)->processPlay(startOffset, count);
+}
+
+void QUORREL_CDECL PlaybackModule::processRepeatEntry(void* instance, int32_t startOffset,
+                                                      int32_t count) {
+  playbackFrom(instance)->processRepeat(startOffset, count);
+}
+
+void QUORREL_CDECL PlaybackModule::processIdleEntry(void* instance, int32_t startOffset,
+                                                    int32_t count) {
+  playbackFrom(instance)->processIdle(startOffset, count);
+}
+
+bool PlaybackModule::buffersConnected() const {
+  const float* const buffers[] = {gateIn,  rewindIn, filePosIn, startAdjIn, endAdjIn,
+                                  pitchIn, outLeft,  outRight,  filePosOut, playLengthOut};
+  for (const float* buffer : buffers) {
+    if (buffer == nullptr) return false;
+  }
+  return true;
+}

@@ -1,0 +1,121 @@
+// The library's one module: plays a WAVE file onto two outputs under six audio-rate
+// inputs and five list settings, and reports position and play length.
+#pragma once
+
+#include <cstdint>
+
+#include "module_base.h"
+#include "pitch_table.h"
+
+class WaveFile;
+
+// Pin indices, in the order the host counts them.
+enum PlaybackPin : int32_t {
+  PIN_GATE,
+  PIN_REWIND,
+  PIN_WAVE_FILE,
+  PIN_FILE_POS_IN,
+  PIN_START_ADJ,
+  PIN_END_ADJ,
+  PIN_PITCH,
+  PIN_DIRECTION,
+  PIN_REPEAT,
+  PIN_USE_FILE_LOOP,
+  PIN_REWIND_MODE,
+  PIN_GATE_MODE,
+  PIN_OUTPUT_L,
+  PIN_OUTPUT_R,
+  PIN_FILE_POS_OUT,
+  PIN_PLAY_LENGTH,
+  PLAYBACK_PIN_COUNT
+};
+
+constexpr int32_t kFirstOutputPin = PIN_OUTPUT_L;
+constexpr int32_t kWindowFrames = 1024;
+constexpr int32_t kResolvedPathSize = 300;
+
+class PlaybackModule : public ModuleBase {
+ public:
+  PlaybackModule(HostCallback callback, intptr_t hostHandle);
+  ~PlaybackModule() override;
+
+  void onPinStatusChange(ModulePin* pin) override;
+  void open() override;
+  bool getPinProperties(int32_t index, PinInfo* info) override;
+
+  void processPlay(int32_t startOffset, int32_t sampleCount);
+  void processRepeat(int32_t startOffset, int32_t sampleCount);
+  void processIdle(int32_t startOffset, int32_t sampleCount);
+  void fetchFrame(double position, float& left, float& right);
+
+  // Process entries as the host calls them: (instance, start offset, sample count).
+  static void QUORREL_CDECL processPlayEntry(void* instance, int32_t startOffset, int32_t count);
+  static void QUORREL_CDECL processRepeatEntry(void* instance, int32_t startOffset, int32_t count);
+  static void QUORREL_CDECL processIdleEntry(void* instance, int32_t startOffset, int32_t count);
+
+  // Shared by every instance of the library; opens and destructions must not overlap.
+  static float* pitchTable;
+  static int32_t instanceCount;
+  static uint16_t savedControlWord;
+  static uint16_t truncatingControlWord;
+
+  // Written by the host through the addresses handed out in getPinProperties.
+  float* gateIn = nullptr;
+  float* rewindIn = nullptr;
+  float* filePosIn = nullptr;
+  float* startAdjIn = nullptr;
+  float* endAdjIn = nullptr;
+  float* pitchIn = nullptr;
+  float* outLeft = nullptr;
+  float* outRight = nullptr;
+  float* filePosOut = nullptr;
+  float* playLengthOut = nullptr;
+
+  float startPos = 0.0f;
+  float lastFrame = 0.0f;
+  float endPos = 1.0f;
+  float playLength = 0.0f;
+  float lengthScale = 0.0f;
+  float prevRewind = 0.0f;
+  double playPos = 0.0;
+  int16_t rewindMode = 0;
+  int16_t direction = 0;
+  float prevGate = 0.0f;
+  int16_t gateMode = 0;
+  bool playing = false;
+  float prevFilePos = 0.0f;
+  int16_t useFileLoop = 0;
+  float loopStart = 0.0f;
+  float loopEnd = 0.0f;
+  float prevPitch = 0.5f;
+  float increment = 1.0f;
+  float rateRatio = 1.0f;
+  float hostRate = 44100.0f;
+  int32_t windowFirst = 0;
+  int32_t windowEnd = 0;
+  float* leftBuffer = nullptr;
+  float* rightBuffer = nullptr;
+  int32_t frameCount = 0;
+  WaveFile* waveFile = nullptr;
+  float posScale = 0.0f;
+  int32_t idleCount = 0;
+  int32_t idleLimit = 0;
+  int32_t fileRate = 0;
+  int16_t repeat = 1;
+  char resolvedPath[kResolvedPathSize] = {};
+  const char* fileName = nullptr;
+
+  // Whether slot 1023 of the window really holds frame windowEnd, so that a forward
+  // carry-over may reuse it instead of reading it again.
+  bool lastSlotHoldsWindowEnd = false;
+  // Whether this instance took a share of pitchTable at open.
+  bool holdsPitchShare = false;
+  bool opened = false;
+
+ private:
+  void loadFile();
+  void alignIncrementWithDirection();
+  void chooseProcessFunction();
+  void declareOutputs(int32_t status);
+  bool buffersConnected() const;
+};

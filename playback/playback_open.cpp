@@ -1,0 +1,101 @@
+// Opening an instance, loading files and choosing the process function.
+#include <new>
+
+#include "fp_control.h"
+#include "playback_module.h"
+#include "wave_file.h"
+
+void PlaybackModule::open() {
+  if (opened) return;  // a second open must not take a second share of anything
+  opened = true;
+  setProcessFunction(&processPlayEntry);
+  setupPins();
+  idleLimit = getBlockSize();
+  hostRate = getSampleRate();
+  leftBuffer = new (std::nothrow) float[kWindowFrames]();
+  rightBuffer = new (std::nothrow) float[kWindowFrames]();
+  savedControlWord = platform::currentFpState().x87Control;
+  truncatingControlWord = static_cast<uint16_t>(savedControlWord | platform::kX87TruncatingBits);
+  ++instanceCount;
+  holdsPitchShare = true;
+  if (pitchTable == nullptr) {
+    pitchTable = new (std::nothrow) float[kPitchTableSize];
+    if (pitchTable != nullptr) fillPitchTable(pitchTable);
+  }
+}
+
+void PlaybackModule::onPinStatusChange(ModulePin* pin) {
+  if (pin->index == PIN_WAVE_FILE) loadFile();
+  if (pin->index == PIN_DIRECTION) alignIncrementWithDirection();
+  chooseProcessFunction();
+  declareOutputs(STREAM_RUN);
+}
+
+void PlaybackModule::loadFile() {
+  delete waveFile;
+  waveFile = nullptr;
+  callHost(HOST_RESOLVE_FILENAME, PIN_WAVE_FILE, kResolvedPathSize,
+           reinterpret_cast<intptr_t>(resolvedPath));
+  resolvedPath[kResolvedPathSize - 1] = '\0';  // whatever the host wrote, the path ends here
+
+  playPos = 0.0;
+  windowFirst = 0;
+  windowEnd = 0;
+  lastSlotHoldsWindowEnd = false;
+  playing = false;
+  lastFrame = 0.0f;
+  posScale = 0.0f;
+  frameCount = 0;
+  prevPitch = 0.0f;
+
+  waveFile = new (std::nothrow) WaveFile();
+  if (waveFile == nullptr || waveFile->open(resolvedPath) != WAVE_OK) return;
+
+  const int32_t frames = waveFile->countFrames();
+  frameCount = frames;
+  if (frames > 1) {
+    lastFrame = static_cast<float>(frames - 1);
+    posScale = static_cast<float>(1.0 / static_cast<double>(frames - 1));
+  }
+
+  const int32_t oldRate = fileRate;
+  fileRate = waveFile->sampleRate();
+  if (oldRate != fileRate) {
+    lengthScale = static_cast<float>(static_cast<double>(oldRate) / fileRate * lengthScale);
+  }
+  rateRatio = 1.0f;
+  if (hostRate != 0.0f) rateRatio = static_cast<float>(fileRate) / hostRate;
+
+  loopStart = static_cast<float>(waveFile->loopStart());
+  loopEnd = static_cast<float>(waveFile->loopEnd());
+  if (loopEnd <= 0.0f) loopEnd = lastFrame;
+}
+
+// Only the sign moves; 0, NaN and unknown directions are left alone.
+void PlaybackModule::alignIncrementWithDirection() {
+  if ((direction == 1 && increment > 0.0f) || (direction == 0 && increment < 0.0f)) {
+    increment = -increment;
+  }
+}
+
+void PlaybackModule::chooseProcessFunction() {
+  int32_t highest = STREAM_ONE_OFF;
+  for (int32_t i = 0; i < kFirstOutputPin; ++i) {
+    const ModulePin* pin = pins.at(i);  // a pin the host did not count reads as stopped
+    if (pin != nullptr && pin->status > highest) highest = pin->status;
+  }
+  if (highest < STREAM_RUN) {
+    setProcessFunction(&processIdleEntry);
+  } else {
+    setProcessFunction(repeat != 0 ? &processRepeatEntry : &processPlayEntry);
+  }
+}
+
+void PlaybackModule::declareOutputs(int32_t status) {
+  for (int32_t i = kFirstOutputPin; i < PLAYBACK_PIN_COUNT; ++i) {
+    const ModulePin* pin = pins.at(i);
+    if (pin == nullptr) continue;
+    const auto clock = static_cast<int32_t>(callHost(HOST_GET_SAMPLE_CLOCK));
+    pin->transmitStatus(status, clock);
+  }
+}

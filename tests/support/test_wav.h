@@ -1,0 +1,29 @@
+// Writes small PCM WAVE files for tests: interleaved integer samples, an optional
+// first sample loop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TestWav {
+  int32_t channels = 2;
+  int32_t bits = 16;
+  int32_t sampleRate = 44100;
+  std::vector<int32_t> samples;  // interleaved, in the integer range of `bits`
+  bool hasLoop = false;
+  int32_t loopStart = 0;
+  int32_t loopEnd = 0;
+
+  std::vector<uint8_t> bytes() const;
+  // Writes the file and answers its path.
+  std::string writeTo(const std::string& path) const;
+};
+
+// A file of `frames` frames whose sample k of channel c is a distinct ramp value.
+TestWav rampWav(int32_t frames, int32_t channels = 2, int32_t bits = 16, int32_t rate = 44100);
+// The value rampWav puts at frame k of channel c.
+int32_t rampSample(int32_t frame, int32_t channel, int32_t bits);
+
+// A folder of the test's own under the system's temporary folder.
+std::string testFolder();
