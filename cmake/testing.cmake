@@ -9,8 +9,13 @@ else()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  # GoogleTest's own build defines GTest::gtest and GTest::gtest_main, the names the
+  # packaged one exports, so test programs link the same names in every build.
+  if(NOT TARGET GTest::gtest_main)
+    message(FATAL_ERROR "/usr/src/googletest defines no GTest::gtest_main")
+  endif()
+  # Our warnings are errors; GoogleTest's are not ours to mend.
+  set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 endif()
 
 # quorrel_add_test(NAME SOURCES ... [LIBS ...]): one test program, registered as one

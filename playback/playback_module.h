@@ -8,6 +8,9 @@
 #include "pitch_table.h"
 
 class WaveFile;
+namespace playback {
+struct BlockState;
+}
 
 // Pin indices, in the order the host counts them.
 enum PlaybackPin : int32_t {
@@ -118,4 +121,23 @@ class PlaybackModule : public ModuleBase {
   void chooseProcessFunction();
   void declareOutputs(int32_t status);
   bool buffersConnected() const;
+
+  // The play loops' shared body (play_block.h): Repeat Off and On differ in three steps.
+  template <bool kRepeat>
+  void playBlock(int32_t startOffset, int32_t sampleCount);
+  template <bool kRepeat>
+  void playSample(playback::BlockState& s, float pitch, float filePos, float& left, float& right);
+  template <bool kRepeat>
+  void silentSample(playback::BlockState& s, float filePos, float& left, float& right);
+  void countIdleSample();
+
+  // The sample window (sample_window.h, fetch_frame.cpp): the in-window path is inline,
+  // everything else out of line so that it stays off the hot path.
+  inline void fetchAt(double position, bool forward, float& left, float& right);
+  inline void interpolateSlot(int32_t slot, double fraction, float& left, float& right) const;
+  void fetchOutsideWindow(double position, bool forward, float& left, float& right);
+  bool refillForward(int32_t frame);
+  bool refillBackward(int32_t frame);
+  int32_t readIntoWindow(int32_t slot, int32_t frame, int32_t count);
+  void failRefill(int32_t frame, float& left, float& right);
 };

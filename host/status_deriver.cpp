@@ -1,0 +1,23 @@
+#include "status_deriver.h"
+
+#include "module_abi.h"
+
+std::optional<int32_t> StatusDeriver::step(float previous, float current, float next) {
+  const bool changes = current != previous;
+  int32_t status = STREAM_STOP;
+  if (changes) status = (standing_ == STREAM_RUN || next != current) ? STREAM_RUN : STREAM_ONE_OFF;
+  if (status != STREAM_ONE_OFF && status == standing_) return std::nullopt;
+  standing_ = status == STREAM_ONE_OFF ? STREAM_STOP : status;
+  return status;
+}
+
+std::vector<StatusChange> deriveStatusChanges(const InputSignal& signal, int64_t length) {
+  std::vector<StatusChange> changes;
+  StatusDeriver deriver;
+  for (int64_t t = 0; t < length; ++t) {
+    if (auto status = deriver.step(signal.at(t - 1), signal.at(t), signal.at(t + 1))) {
+      changes.push_back({t, *status});
+    }
+  }
+  return changes;
+}

@@ -1,0 +1,36 @@
+// A File over bytes held in memory, for tests and the fuzz harness: it behaves as a file on
+// disk does (reads past the end deliver nothing, moves past the end are allowed) and can be
+// told to fail a given read, as a failing disk or network share would.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "file_access.h"
+
+namespace platform {
+
+class MemoryFile final : public File {
+ public:
+  explicit MemoryFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+  bool read(void* dest, int32_t size, int32_t& delivered) override;
+  int32_t seek(int32_t distance, SeekFrom from) override;
+  int32_t position() const override { return position_; }
+  int64_t size() override { return static_cast<int64_t>(bytes_.size()); }
+
+  // Read calls are counted from 0; the one numbered `index` and every later one fail.
+  void failReadsFrom(int32_t index) { failFrom_ = index; }
+  // The contents, for a test that grows or rewrites the file while it is open.
+  std::vector<uint8_t>& bytes() { return bytes_; }
+  int32_t readCalls() const { return readCalls_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  int32_t position_ = 0;
+  int32_t readCalls_ = 0;
+  int32_t failFrom_ = -1;
+};
+
+}  // namespace platform

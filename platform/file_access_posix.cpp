@@ -1,0 +1,67 @@
+// 64-bit file offsets in the 32-bit build too, so sizes past 2 GiB are seen as such.
+#define _FILE_OFFSET_BITS 64
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "file_access.h"
+
+namespace platform {
+namespace {
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  bool read(void* dest, int32_t size, int32_t& delivered) override {
+    delivered = 0;
+    if (size <= 0) return size == 0;
+    ssize_t got;
+    do {
+      got = ::read(fd_, dest, static_cast<size_t>(size));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return false;
+    delivered = static_cast<int32_t>(got);
+    position_ += delivered;
+    return true;
+  }
+
+  int32_t seek(int32_t distance, SeekFrom from) override {
+    const int32_t target = seekTarget(position_, distance, from);
+    if (target < 0 || ::lseek(fd_, target, SEEK_SET) < 0) return -1;
+    position_ = target;
+    return position_;
+  }
+
+  int32_t position() const override { return position_; }
+
+  int64_t size() override {
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+  }
+
+ private:
+  int fd_;
+  // Kept here rather than asked of the system: reads and seeks are the only moves.
+  int32_t position_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<File> openShared(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<File> file(new (std::nothrow) PosixFile(fd));
+  if (!file) ::close(fd);
+  return file;
+}
+
+}  // namespace platform

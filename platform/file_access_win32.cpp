@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include <new>
+
+#include "file_access.h"
+
+namespace platform {
+namespace {
+
+class Win32File final : public File {
+ public:
+  explicit Win32File(HANDLE handle) : handle_(handle) {}
+  ~Win32File() override { CloseHandle(handle_); }
+  Win32File(const Win32File&) = delete;
+  Win32File& operator=(const Win32File&) = delete;
+
+  bool read(void* dest, int32_t size, int32_t& delivered) override {
+    delivered = 0;
+    if (size < 0) return false;
+    DWORD got = 0;
+    if (!ReadFile(handle_, dest, static_cast<DWORD>(size), &got, nullptr)) return false;
+    delivered = static_cast<int32_t>(got);
+    position_ += delivered;
+    return true;
+  }
+
+  int32_t seek(int32_t distance, SeekFrom from) override {
+    // Checked first: with no high part SetFilePointer cannot say where a move past 4 GiB
+    // would land.
+    const int32_t target = seekTarget(position_, distance, from);
+    if (target < 0) return -1;
+    const DWORD method = from == SeekFrom::kBegin ? FILE_BEGIN : FILE_CURRENT;
+    if (SetFilePointer(handle_, distance, nullptr, method) == INVALID_SET_FILE_POINTER) return -1;
+    position_ = target;
+    return position_;
+  }
+
+  int32_t position() const override { return position_; }
+
+  int64_t size() override {
+    LARGE_INTEGER bytes;
+    if (!GetFileSizeEx(handle_, &bytes)) return -1;
+    return static_cast<int64_t>(bytes.QuadPart);
+  }
+
+ private:
+  HANDLE handle_;
+  int32_t position_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<File> openShared(const char* path) {
+  HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  std::unique_ptr<File> file(new (std::nothrow) Win32File(handle));
+  if (!file) CloseHandle(handle);
+  return file;
+}
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+// Refilling the sample window from the file. Each refill is one seek and one read; in
+// steady play the frame at the window's edge is carried over, so no frame is read twice.
+#include <climits>
+
+#include "playback_module.h"
+#include "sample_window.h"
+#include "wave_file.h"
+
+namespace {
+
+constexpr int32_t kLastSlot = kWindowFrames - 1;
+// A backward refill puts the requested frame in this slot, so its right-hand neighbour
+// (frame h + 1) still lands in the window.
+constexpr int32_t kBackwardSlot = kWindowFrames - 2;
+
+}  // namespace
+
+void PlaybackModule::fetchFrame(double position, float& left, float& right) {
+  fetchAt(position, increment > 0.0f, left, right);
+}
+
+void PlaybackModule::countIdleSample() {
+  if (idleCount < INT32_MAX) ++idleCount;  // saturates rather than wrap on a host that never stops
+}
+
+void PlaybackModule::fetchOutsideWindow(double position, bool forward, float& left,
+                                        float& right) {
+  // Also the branch for NaN; the test in floating point keeps the truncation below in range.
+  const bool insideFile = position >= 0.0 && position < frameCount;
+  if (!insideFile || leftBuffer == nullptr || rightBuffer == nullptr) {
+    left = 0.0f;
+    right = 0.0f;
+    countIdleSample();
+    return;
+  }
+  const auto frame = static_cast<int32_t>(position);
+  if (!(forward ? refillForward(frame) : refillBackward(frame))) {
+    failRefill(frame, left, right);
+    return;
+  }
+  interpolateSlot(frame - windowFirst, position - frame, left, right);
+  idleCount = 0;
+}
+
+// Seeks to `frame` and reads up to `count` frames into the window from `slot` on. When the
+// read falls short the file ends there, so the last frame read becomes its own right-hand
+// neighbour rather than leaving an older slot's content next to it.
+int32_t PlaybackModule::readIntoWindow(int32_t slot, int32_t frame, int32_t count) {
+  if (waveFile == nullptr) return 0;
+  waveFile->seekFrame(frame);
+  int32_t read = waveFile->read(leftBuffer + slot, rightBuffer + slot, count);
+  if (read < 1) read = 0;
+  if (read > count) read = count;
+  const int32_t next = slot + read;
+  if (read < count && next > 0) {
+    leftBuffer[next] = leftBuffer[next - 1];
+    rightBuffer[next] = rightBuffer[next - 1];
+  }
+  return read;
+}
+
+// The carry-over trusts slot 1023 only while it is known to hold frame windowEnd; after a
+// load, a short read or a backward refill that left another frame there, it reads afresh.
+bool PlaybackModule::refillForward(int32_t frame) {
+  int32_t filled = 0;
+  if (frame == windowEnd && lastSlotHoldsWindowEnd) {
+    leftBuffer[0] = leftBuffer[kLastSlot];
+    rightBuffer[0] = rightBuffer[kLastSlot];
+    filled = 1 + readIntoWindow(1, frame + 1, kWindowFrames - 1);
+  } else {
+    filled = readIntoWindow(0, frame, kWindowFrames);
+    if (filled == 0) return false;
+  }
+  windowFirst = frame;
+  // windowEnd is the frame in the last filled slot; a lone frame (the file's last) is a
+  // window of one position whose neighbour is itself.
+  windowEnd = frame + (filled > 1 ? filled - 1 : 1);
+  lastSlotHoldsWindowEnd = filled == kWindowFrames;
+  return true;
+}
+
+// The frame carried down from slot 0 goes to slot 1023 only once the read has succeeded,
+// so a failed read leaves the old window whole.
+bool PlaybackModule::refillBackward(int32_t frame) {
+  const bool carry = frame == windowFirst - 1;
+  const float carriedLeft = leftBuffer[0];
+  const float carriedRight = rightBuffer[0];
+  const int32_t first = frame > kBackwardSlot ? frame - kBackwardSlot : 0;
+  const int32_t count = carry ? kWindowFrames - 1 : kWindowFrames;
+  const int32_t read = readIntoWindow(0, first, count);
+  if (read == 0) return false;
+  if (carry) {
+    leftBuffer[kLastSlot] = carriedLeft;
+    rightBuffer[kLastSlot] = carriedRight;
+  }
+  windowFirst = first;
+  windowEnd = frame + 1;
+  lastSlotHoldsWindowEnd = carry || (read == kWindowFrames && frame >= kBackwardSlot);
+  return true;
+}
+
+// Nothing at all could be read at `frame`: the file's readable data ends before it.
+void PlaybackModule::failRefill(int32_t frame, float& left, float& right) {
+  frameCount = frame;
+  posScale = frame > 1 ? 1.0f / static_cast<float>(frame - 1) : 0.0f;
+  left = 0.0f;
+  right = 0.0f;
+}

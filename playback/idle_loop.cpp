@@ -1,0 +1,25 @@
+// While no input streams: go on playing, and let the host put the module to sleep once
+// the output has been silent for more than a block plus 1000 samples.
+#include "playback_module.h"
+
+namespace {
+
+constexpr int64_t kSleepMargin = 1000;
+
+}  // namespace
+
+void PlaybackModule::processIdle(int32_t startOffset, int32_t sampleCount) {
+  if (!buffersConnected()) return;
+  // Chosen on every block, so a change of Repeat is followed without a status change.
+  if (repeat == 0) {
+    processPlay(startOffset, sampleCount);
+  } else {
+    processRepeat(startOffset, sampleCount);
+  }
+  // The current block size, not the one taken at open; wide, whatever the host gave.
+  const int64_t limit = int64_t{getBlockSize()} + kSleepMargin;
+  if (idleCount <= limit) return;
+  idleCount = 0;
+  declareOutputs(STREAM_ONE_OFF);
+  callHost(HOST_SLEEP);
+}

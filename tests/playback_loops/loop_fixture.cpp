@@ -1,0 +1,111 @@
+#include "loop_fixture.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "fp_control.h"
+#include "wave_file.h"
+
+namespace {
+
+// Samples lie within about ±1, so this is a few ulps at full scale.
+constexpr float kTolerance = 4 * FLT_EPSILON;
+
+Frames decode(const std::string& path) {
+  Frames frames;
+  WaveFile file;
+  if (file.open(path.c_str()) != WAVE_OK) return frames;
+  const int32_t count = file.countFrames();
+  frames.left.resize(static_cast<size_t>(count));
+  frames.right.resize(static_cast<size_t>(count));
+  // The module decodes under rounding toward zero; so does the reference.
+  const platform::TruncatingScope truncating;
+  file.seekFrame(0);
+  file.read(frames.left.data(), frames.right.data(), count);
+  return frames;
+}
+
+}  // namespace
+
+float between(const std::vector<float>& channel, double position) {
+  const auto frame = static_cast<size_t>(position);
+  const double fraction = position - static_cast<double>(frame);
+  const float next = frame + 1 < channel.size() ? channel[frame + 1] : channel[frame];
+  return static_cast<float>(channel[frame] + (next - channel[frame]) * fraction);
+}
+
+void expectFrameAt(const std::vector<float>* outputs, int32_t sample, float left, float right) {
+  const auto s = static_cast<size_t>(sample);
+  EXPECT_NEAR(outputs[0][s], left, kTolerance) << "left at sample " << sample;
+  EXPECT_NEAR(outputs[1][s], right, kTolerance) << "right at sample " << sample;
+}
+
+void LoopFixture::TearDown() {
+  if (module != nullptr) dispatch(MOD_CLOSE);
+  module = nullptr;
+}
+
+void LoopFixture::open(float sampleRate, int32_t blockSize) {
+  module = new PlaybackModule(&RecordingHost::callback, host.handle());
+  dispatch(MOD_SET_SAMPLE_RATE, 0, sampleRate);
+  dispatch(MOD_SET_BLOCK_SIZE, blockSize);
+  dispatch(MOD_OPEN);
+}
+
+void LoopFixture::dispatch(int32_t opcode, int32_t value, float floatArg) {
+  module->record()->dispatcherEntry(module->record(), opcode, 0, value, nullptr, floatArg);
+}
+
+void LoopFixture::connect(int32_t length) {
+  const float defaults[kInputs] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f};
+  for (int32_t i = 0; i < kInputs; ++i) inputs[i].assign(static_cast<size_t>(length), defaults[i]);
+  for (auto& output : outputs) output.assign(static_cast<size_t>(length), kUnwritten);
+  float** const in[kInputs] = {&module->gateIn,     &module->rewindIn,   &module->filePosIn,
+                               &module->startAdjIn, &module->endAdjIn,   &module->pitchIn};
+  float** const out[kOutputs] = {&module->outLeft, &module->outRight, &module->filePosOut,
+                                 &module->playLengthOut};
+  for (int32_t i = 0; i < kInputs; ++i) *in[i] = inputs[i].data();
+  for (int32_t i = 0; i < kOutputs; ++i) *out[i] = outputs[i].data();
+}
+
+std::string LoopFixture::writeWav(const TestWav& wav, const std::string& name) const {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string safeName = std::string(test->test_suite_name()) + "_" + test->name() + "_" + name;
+  for (char& c : safeName) {
+    if (c == '/') c = '_';
+  }
+  return wav.writeTo(testFolder() + "/" + safeName + ".wav");
+}
+
+void LoopFixture::load(const TestWav& wav, const std::string& name) {
+  host.resolvedPath = writeWav(wav, name);
+  pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
+  frames = decode(host.resolvedPath);
+}
+
+void LoopFixture::pinStatus(int32_t pin, int32_t status) {
+  ModuleEvent event{0, EVENT_PIN_STATUS, status, 0, pin};
+  module->record()->eventEntry(module->record()->self, &event);
+}
+
+void LoopFixture::run(int32_t start, int32_t count) {
+  module->record()->processEntry(module->record()->self, start, count);
+}
+
+void LoopFixture::setFrom(Input pin, int32_t sample, float value) {
+  for (size_t i = static_cast<size_t>(sample); i < inputs[pin].size(); ++i) inputs[pin][i] = value;
+}
+
+void LoopFixture::stream(bool repeatOn) {
+  module->repeat = repeatOn ? 1 : 0;
+  pinStatus(PIN_GATE, STREAM_RUN);
+}
+
+std::pair<float, float> LoopFixture::fetch(double position, float increment) {
+  module->increment = increment;
+  float left = kUnwritten;
+  float right = kUnwritten;
+  const platform::TruncatingScope truncating;
+  module->fetchFrame(position, left, right);
+  return {left, right};
+}

@@ -1,0 +1,68 @@
+// An opened PlaybackModule with its ten buffers pointed at the test's own arrays, a file
+// loaded through its file pin, and the file's frames decoded for the expected values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "playback_module.h"
+#include "recording_host.h"
+#include "test_wav.h"
+
+// The file's frames as the module's reader decodes them during play.
+struct Frames {
+  std::vector<float> left;
+  std::vector<float> right;
+  int32_t count() const { return static_cast<int32_t>(left.size()); }
+};
+
+// Linear interpolation at a position inside the file, in double, as the window does it.
+float between(const std::vector<float>& channel, double position);
+
+class LoopFixture : public ::testing::Test {
+ protected:
+  static constexpr int32_t kInputs = 6;
+  static constexpr int32_t kOutputs = 4;
+  enum Input { GATE, REWIND, FILE_POS, START_ADJ, END_ADJ, PITCH };
+  enum Output { LEFT, RIGHT, POS_OUT, LENGTH_OUT };
+  // What the output buffers hold before a block, so an unwritten slot shows.
+  static constexpr float kUnwritten = 99.0f;
+
+  RecordingHost host;
+  PlaybackModule* module = nullptr;
+  std::vector<float> inputs[kInputs];
+  std::vector<float> outputs[kOutputs];
+  Frames frames;
+
+  void SetUp() override { host.answers[HOST_GET_PIN_COUNT] = PLAYBACK_PIN_COUNT; }
+  void TearDown() override;
+
+  void open(float sampleRate = 44100.0f, int32_t blockSize = 64);
+  // Sizes every buffer to `length` samples: inputs at their pins' defaults, the gate on.
+  void connect(int32_t length);
+  // Writes the file, loads it through the file pin and decodes its frames.
+  void load(const TestWav& wav, const std::string& name = "file");
+  std::string writeWav(const TestWav& wav, const std::string& name) const;
+  void pinStatus(int32_t pin, int32_t status);
+  // Makes an input stream, which installs the play loop of the given Repeat setting.
+  void stream(bool repeatOn);
+  void dispatch(int32_t opcode, int32_t value = 0, float floatArg = 0.0f);
+
+  // Samples [start, start + count) of every buffer, through the current process entry.
+  void run(int32_t start, int32_t count);
+  void runAll() { run(0, static_cast<int32_t>(outputs[LEFT].size())); }
+  void set(Input pin, float value) { inputs[pin].assign(inputs[pin].size(), value); }
+  void setFrom(Input pin, int32_t sample, float value);
+  // One fetch at `position` with the play step's sign given, under the loops' rounding.
+  std::pair<float, float> fetch(double position, float increment);
+  // Host calls of one opcode since the last clearCalls().
+  std::vector<HostCall> callsOf(int32_t opcode) const { return host.callsOf(opcode); }
+  void clearCalls() { host.calls.clear(); }
+};
+
+// Both outputs of sample `sample` hold the given frame values, within a few float ulps.
+void expectFrameAt(const std::vector<float>* outputs, int32_t sample, float left, float right);

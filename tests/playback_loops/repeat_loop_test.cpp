@@ -1,0 +1,200 @@
+// Play with Repeat On: where the position wraps, where it goes, and the level dip near
+// frame 0 and the repeat ends.
+#include <cmath>
+#include <limits>
+
+#include "loop_fixture.h"
+
+namespace {
+
+// The dip as the distances give it: 0.75 at a seam, full level 1000 frames away.
+float seamGain(float distance) { return distance < 1000.0f ? 0.75f + 0.00025f * distance : 1.0f; }
+
+class RepeatLoop : public LoopFixture {
+ protected:
+  void start(const TestWav& wav, int32_t length) {
+    if (module != nullptr) dispatch(MOD_CLOSE);
+    open();
+    load(wav);
+    stream(true);
+    connect(length);
+  }
+  // The frame at `position` of the file, at `gain` of its level.
+  void expectScaledFrame(int32_t sample, double position, float gain) {
+    expectFrameAt(outputs, sample, between(frames.left, position) * gain,
+                  between(frames.right, position) * gain);
+  }
+};
+
+// lastFrame 1000 and End Adj 0.1: the range 0 to 100, inside the fade-in from frame 0.
+TEST_F(RepeatLoop, ARangeOf0To100WrapsBeforeFrame100AndDipsFromFrame0) {
+  start(rampWav(1001), 250);
+  set(END_ADJ, 0.1f);
+  runAll();
+  ASSERT_EQ(module->endPos, 100.0f);
+  struct Case {
+    int32_t sample;
+    int32_t frame;
+    float gain;
+  };
+  const Case cases[] = {{0, 0, 0.75f},    {50, 50, 0.7625f}, {99, 99, 0.77475f},
+                        {100, 0, 0.75f},  {150, 50, 0.7625f}, {199, 99, 0.77475f},
+                        {200, 0, 0.75f}};
+  for (const Case& c : cases) expectScaledFrame(c.sample, c.frame, c.gain);
+  for (int32_t i = 0; i < 250; ++i) expectScaledFrame(i, i % 100, seamGain(i % 100));
+}
+
+// Frames 5000 to 5999 rise from 0.75, 19001 to 19999 fall to 0.75025, and 20000 jumps
+// back to 5000, which plays at 0.75 again.
+TEST_F(RepeatLoop, ARangeOf5000To20000DipsAtBothEnds) {
+  start(rampWav(20001), 15002);
+  set(START_ADJ, 0.25f);
+  inputs[REWIND][0] = 1.0f;  // to the range start
+  runAll();
+  ASSERT_EQ(module->startPos, 5000.0f);
+  ASSERT_EQ(module->endPos, 20000.0f);
+  struct Case {
+    int32_t frame;
+    float gain;
+  };
+  const Case cases[] = {{5000, 0.75f},   {5999, 0.99975f}, {6000, 1.0f},     {12000, 1.0f},
+                        {19000, 1.0f},   {19001, 0.99975f}, {19999, 0.75025f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    expectScaledFrame(c.frame - 5000, c.frame, c.gain);
+  }
+  expectScaledFrame(15000, 5000, 0.75f);
+  expectScaledFrame(15001, 5001, 0.75025f);
+}
+
+// lastFrame 4096: the range 3072 to 3082, all of it within the dip of the repeat end.
+TEST_F(RepeatLoop, BackwardPlayWrapsAtTheRangeStartToTheRangeEnd) {
+  start(rampWav(4097), 12);
+  module->direction = 1;
+  pinStatus(PIN_DIRECTION, STREAM_ONE_OFF);
+  set(START_ADJ, 0.75f);
+  set(END_ADJ, 0.75244140625f);
+  inputs[REWIND][0] = 1.0f;  // Full, Rev: to the range end
+  runAll();
+  for (int32_t i = 0; i < 10; ++i) expectScaledFrame(i, 3082 - i, seamGain(static_cast<float>(i)));
+  // 3072 is the range start: it wraps before it sounds.
+  expectScaledFrame(10, 3082, 0.75f);
+  expectScaledFrame(11, 3081, seamGain(1.0f));
+}
+
+// Use File Loop takes the file's loop, 1000 to 2000, as the repeat range; Start Adj and
+// End Adj (300 to 2700) still set the range that Rewind and Play Length see.
+TEST_F(RepeatLoop, UseFileLoopRepeatsTheFilesLoopWhileRewindKeepsTheAdjustedRange) {
+  TestWav wav = rampWav(3001);
+  wav.hasLoop = true;
+  wav.loopStart = 1000;
+  wav.loopEnd = 2000;
+  start(wav, 1800);
+  module->useFileLoop = 1;
+  set(START_ADJ, 0.1f);
+  set(END_ADJ, 0.9f);
+  inputs[REWIND][0] = 1.0f;
+  runAll();
+  ASSERT_EQ(module->startPos, 300.0f);
+  expectScaledFrame(0, 300.0, seamGain(300.0f));
+  expectScaledFrame(1699, 1999.0, seamGain(1.0f));
+  expectScaledFrame(1700, 1000.0, 1.0f);  // exactly 1000 from frame 0: full level
+  EXPECT_FLOAT_EQ(outputs[LENGTH_OUT][0], (0.9f * 3000 - 300.0f) * 100 / 44100.0f);
+}
+
+TEST_F(RepeatLoop, AWrapGoesToTheFilePosTargetOnlyWithoutTheFileLoop) {
+  struct Case {
+    const char* name;
+    int16_t useFileLoop;
+    double target;
+  };
+  for (const Case& c : {Case{"file loop off: to File Pos", 0, 0.5f * 3000.0f},
+                        Case{"file loop on: to the loop start", 1, 100.0}}) {
+    SCOPED_TRACE(c.name);
+    TestWav wav = rampWav(3001);
+    wav.hasLoop = true;
+    wav.loopStart = 100;
+    wav.loopEnd = 200;
+    start(wav, 40);
+    module->useFileLoop = c.useFileLoop;
+    module->rewindMode = 1;
+    set(START_ADJ, 0.0f);
+    set(END_ADJ, 0.01f);  // 30
+    set(FILE_POS, 0.5f);
+    // Sample 0 takes the File Pos over (silent); from 170 on, both ranges lie behind.
+    module->playPos = 195.0;
+    module->prevFilePos = 0.5f;
+    runAll();
+    const bool loop = c.useFileLoop != 0;
+    expectScaledFrame(0, loop ? 195.0 : c.target, loop ? seamGain(195.0f) : 1.0f);
+    if (loop) expectScaledFrame(5, c.target, seamGain(100.0f));
+  }
+}
+
+TEST_F(RepeatLoop, ATargetPastTheRepeatEndHoldsOneFrame) {
+  start(rampWav(3001), 6);
+  module->rewindMode = 1;
+  set(END_ADJ, 0.5f);    // 1500
+  set(FILE_POS, 0.75f);  // 2250, beyond it
+  module->prevFilePos = 0.75f;
+  module->playPos = 1500.0;
+  runAll();
+  for (int32_t i = 0; i < 6; ++i) expectScaledFrame(i, 2250.0, seamGain(750.0f));
+}
+
+TEST_F(RepeatLoop, TriggerModePlaysOnThroughSilenceAndWraps) {
+  start(rampWav(1001), 320);
+  module->gateMode = 1;
+  set(END_ADJ, 0.1f);
+  set(GATE, 0.0f);
+  inputs[GATE][0] = 1.0f;       // one trigger
+  setFrom(FILE_POS, 150, 0.05f);  // one silent sample, then play goes on from frame 50
+  runAll();
+  for (int32_t i = 0; i < 150; ++i) expectScaledFrame(i, i % 100, seamGain(i % 100));
+  expectFrameAt(outputs, 150, 0.0f, 0.0f);
+  for (int32_t i = 151; i < 320; ++i) {
+    const int32_t frame = (50 + i - 151) % 100;
+    expectScaledFrame(i, frame, seamGain(static_cast<float>(frame)));
+  }
+  EXPECT_TRUE(module->playing);
+}
+
+TEST_F(RepeatLoop, OffOnModeStopsWithTheGate) {
+  start(rampWav(1001), 8);
+  setFrom(GATE, 4, 0.0f);
+  runAll();
+  for (int32_t i = 0; i < 4; ++i) expectScaledFrame(i, i, seamGain(static_cast<float>(i)));
+  for (int32_t i = 4; i < 8; ++i) expectFrameAt(outputs, i, 0.0f, 0.0f);
+}
+
+// A File Pos of -inf, or one so large that the position overflows a float, puts the
+// position at -inf: the fetch there is silent, and the dip must not turn that into NaN.
+TEST_F(RepeatLoop, SilenceAtNegativePositionsStaysSilence) {
+  for (const float filePos : {-std::numeric_limits<float>::infinity(), -1e36f}) {
+    SCOPED_TRACE(filePos);
+    start(rampWav(1001), 8);
+    set(FILE_POS, filePos);
+    runAll();
+    for (int32_t i = 0; i < 8; ++i) {
+      EXPECT_EQ(outputs[LEFT][static_cast<size_t>(i)], 0.0f) << i;
+      EXPECT_EQ(outputs[RIGHT][static_cast<size_t>(i)], 0.0f) << i;
+    }
+  }
+}
+
+// A loop end at the frame count lets repeat play reach past the last frame, which then
+// interpolates towards itself.
+TEST_F(RepeatLoop, ALoopEndAtTheFrameCountPlaysTheLastFrameAsItsOwnNeighbour) {
+  TestWav wav = rampWav(1030, 2, 16, 22050);  // half the host's rate: a step of 0.5
+  wav.hasLoop = true;
+  wav.loopStart = 0;
+  wav.loopEnd = 1030;
+  start(wav, 2061);
+  module->useFileLoop = 1;
+  runAll();
+  expectScaledFrame(2058, 1029.0, seamGain(1.0f));
+  expectScaledFrame(2059, 1029.0, seamGain(0.5f));
+  expectScaledFrame(2060, 0.0, 0.75f);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "render_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "render_tool.h"
+#include "test_wav.h"
+
+ToolRun runTool(std::vector<std::string> args) {
+  if (std::find(args.begin(), args.end(), "--module") == args.end()) {
+    args.insert(args.end(), {"--module", QUORREL_LIBRARY_PATH});
+  }
+  args.insert(args.begin(), "quorrel-render");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  ToolRun run;
+  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::string scratchPath(const std::string& name) {
+  return (std::filesystem::path(testFolder()) / ("render-tool-" + name)).string();
+}
+
+namespace {
+
+template <typename Sample, typename Read>
+ReadBack<Sample> readWith(const std::string& path, Read read) {
+  ReadBack<Sample> back;
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &back.info);
+  if (file == nullptr) return back;
+  back.samples.resize(static_cast<size_t>(back.info.frames * back.info.channels));
+  back.samples.resize(
+      static_cast<size_t>(read(file, back.samples.data(), back.info.frames) * back.info.channels));
+  sf_close(file);
+  return back;
+}
+
+}  // namespace
+
+ReadBack<float> readFloats(const std::string& path) {
+  return readWith<float>(path, sf_readf_float);
+}
+
+ReadBack<short> readShorts(const std::string& path) {
+  return readWith<short>(path, sf_readf_short);
+}

@@ -1,0 +1,30 @@
+// Runs quorrel-render in-process against the real module library, and reads what it
+// wrote back with libsndfile.
+#pragma once
+
+#include <sndfile.h>
+
+#include <string>
+#include <vector>
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// The library under test is named unless the arguments name one themselves.
+ToolRun runTool(std::vector<std::string> args);
+
+// A path in the tests' temporary folder, with a prefix of this program's own.
+std::string scratchPath(const std::string& name);
+
+// A file's interleaved samples and its format, as libsndfile reads them.
+template <typename Sample>
+struct ReadBack {
+  SF_INFO info{};
+  std::vector<Sample> samples;
+};
+
+ReadBack<float> readFloats(const std::string& path);
+ReadBack<short> readShorts(const std::string& path);

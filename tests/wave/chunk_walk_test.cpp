@@ -1,0 +1,188 @@
+// The chunk walk of WaveFile::open: its result, the data extents it records, the decoder it
+// chooses and the loop points it keeps, for files built chunk by chunk.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "wav_builder.h"
+#include "wave_file.h"
+
+namespace {
+
+enum Decoder { kNone, k16, k24 };
+
+struct WalkCase {
+  std::string name;
+  Bytes file;
+  int32_t result;
+  int32_t dataStart = 0;
+  int32_t dataSize = 0;
+  Decoder decoder = kNone;
+  int32_t loopStart = 0;
+  int32_t loopEnd = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const WalkCase& c) { return out << c.name; }
+
+const Bytes kFrames = WavBuilder::zeros(40);
+const Bytes kOddFrames = WavBuilder::zeros(9);  // three 24-bit mono frames
+const Bytes kLoop = WavBuilder::sampler(1, 1000, 5000);
+const Bytes kOddLoop = WavBuilder::sampler(1, 1000, 5000, 61);
+
+// The header bytes after a 16-byte fmt body that reads 40 bytes: they fill cbSize, 24 valid
+// bits, a channel mask and the PCM GUID, as if the fmt body went on into this chunk.
+Bytes formatLookalike() {
+  Bytes chunk = {0x16, 0x00, 0x18, 0x00, 0x10, 0x00, 0x00, 0x00};
+  const Bytes guid = WavBuilder::extensibleFormat(2, 24, 24);
+  chunk.insert(chunk.end(), guid.begin() + 24, guid.end());
+  return chunk;
+}
+
+Bytes extensibleHead16() {
+  Bytes head = WavBuilder::extensibleFormat(2, 24, 24);
+  head.resize(16);
+  return head;
+}
+
+std::vector<WalkCase> walkCases() {
+  const auto riffOnly = [] { return WavBuilder(); };
+  const auto canonical = [] { return WavBuilder().fmt(2, 16); };
+  return {
+      {"EmptyFileIsNotWave", {}, WAVE_ERR_NOT_WAVE},
+      {"ElevenBytesAreNotWave", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V'}, WAVE_ERR_NOT_WAVE},
+      {"RifxIsNotWave", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, WAVE_ERR_NOT_WAVE},
+      {"AviFormIsNotWave", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '}, WAVE_ERR_NOT_WAVE},
+      {"HeaderAloneHasNoChunks", riffOnly().bytes(), WAVE_ERR_CHUNKS},
+      {"CanonicalStereo16Opens", canonical().data(kFrames).bytes(), WAVE_OK, 44, 40, k16},
+      {"ExtensiblePcm24Opens",
+       WavBuilder().chunk("fmt ", WavBuilder::extensibleFormat(2, 24, 24)).data(kFrames).bytes(),
+       WAVE_OK, 68, 40, k24},
+      {"DataBeforeFmtIsRefused", WavBuilder().data(kFrames).fmt(2, 16).data(kFrames).bytes(),
+       WAVE_ERR_CHUNKS},
+      {"EmptyDataChunkEndsTheWalkUnrecorded", canonical().data({}).data(kFrames).bytes(),
+       WAVE_ERR_CHUNKS},
+      {"EmptyDataChunkAfterRecordedDataKeepsIt", canonical().data(kFrames).data({}).bytes(),
+       WAVE_OK, 44, 40, k16},
+      {"EmptyListBeforeDataEndsTheWalk", canonical().chunk("LIST", {}).data(kFrames).bytes(),
+       WAVE_ERR_CHUNKS},
+      {"EmptyListAfterDataEndsTheWalkWell", canonical().data(kFrames).chunk("LIST", {}).bytes(),
+       WAVE_OK, 44, 40, k16},
+      {"TwentyValidBitsInTwentyFourAreRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::extensibleFormat(2, 24, 20)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"ExtensibleFloatIsRefused",
+       WavBuilder()
+           .chunk("fmt ", WavBuilder::extensibleFormat(2, 24, 24, false))
+           .data(kFrames)
+           .bytes(),
+       WAVE_ERR_FORMAT},
+      {"FloatTagIsRefused",
+       [] {
+         Bytes f = WavBuilder::pcmFormat(2, 16);
+         f[0] = 3;
+         return WavBuilder().chunk("fmt ", f).data(kFrames).bytes();
+       }(),
+       WAVE_ERR_FORMAT},
+      {"EightBitIsRefused", WavBuilder().fmt(1, 8).data(kFrames).bytes(), WAVE_ERR_FORMAT},
+      {"ThirtyTwoBitIsRefused", WavBuilder().fmt(2, 32).data(kFrames).bytes(), WAVE_ERR_FORMAT},
+      {"NoChannelsAreRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(0, 16, 44100, 2)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"ThreeChannelsAreRefused", WavBuilder().fmt(3, 16).data(kFrames).bytes(), WAVE_ERR_FORMAT},
+      {"RateZeroIsRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 0)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"NegativeRateIsRefused",
+       WavBuilder()
+           .chunk("fmt ", WavBuilder::pcmFormat(2, 16, static_cast<int>(0x80000000u)))
+           .data(kFrames)
+           .bytes(),
+       WAVE_ERR_FORMAT},
+      {"BlockAlignNotAMultipleOfChannelsIsRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 44100, 5)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"SlotSmallerThanSampleIsRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 24, 44100, 4)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"BlockAlignZeroIsRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(1, 16, 44100, 0)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"TwentyFourBitInFourByteSlotsOpens",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 24, 44100, 8)).data(kFrames).bytes(),
+       WAVE_OK, 44, 40, k24},
+      {"WalkStopsAfterSmplOnceAllThreeAreSeen",
+       [] {
+         Bytes bad = WavBuilder::pcmFormat(2, 16);
+         bad[0] = 3;
+         return WavBuilder().fmt(2, 16).data(kFrames).chunk("smpl", kLoop).chunk("fmt ", bad);
+       }()
+           .bytes(),
+       WAVE_OK, 44, 40, k16, 1000, 5000},
+      {"SecondDataChunkReplacesTheFirst",
+       canonical().data(kFrames).chunk("LIST", Bytes(4, 'x')).data(Bytes(8, 0)).bytes(), WAVE_OK,
+       104, 8, k16},
+      {"OddSmplBeforeDataIsPadded",
+       WavBuilder().fmt(1, 24).chunk("smpl", kOddLoop).data(kFrames).bytes(), WAVE_OK, 114, 40, k24,
+       1000, 5000},
+      {"OddListBeforeDataIsPadded", canonical().chunk("LIST", Bytes(5, 'x')).data(kFrames).bytes(),
+       WAVE_OK, 58, 40, k16},
+      {"OddListWithoutItsPadIsFollowed",
+       canonical().chunk("LIST", Bytes(5, 'x'), false).data(kFrames).bytes(), WAVE_OK, 57, 40, k16},
+      {"NonZeroPadBeforeAKnownIdIsSkipped",
+       canonical().chunk("LIST", Bytes(5, 'x'), false).raw({'x'}).data(kFrames).bytes(), WAVE_OK,
+       58, 40, k16},
+      {"OddDataChunkThenSmplKeepsTheLoop",
+       WavBuilder().fmt(1, 24).data(kOddFrames).chunk("smpl", kLoop).bytes(), WAVE_OK, 44, 9, k24,
+       1000, 5000},
+      {"OddDataChunkWithoutPadThenSmplKeepsTheLoop",
+       WavBuilder().fmt(1, 24).data(kOddFrames, false).chunk("smpl", kLoop).bytes(), WAVE_OK, 44, 9,
+       k24, 1000, 5000},
+      {"SmplShorterThanOneLoopGivesNoLoop",
+       canonical().chunk("smpl", WavBuilder::sampler(1, 1000, 5000, 52)).data(kFrames).bytes(),
+       WAVE_OK, 104, 40, k16},
+      {"SmplWithoutLoopsGivesNoLoop",
+       canonical().chunk("smpl", WavBuilder::sampler(0, 1000, 5000)).data(kFrames).bytes(), WAVE_OK,
+       112, 40, k16},
+      {"ShortFmtBodyTakesNothingFromTheNextChunk",
+       WavBuilder().chunk("fmt ", extensibleHead16()).raw(formatLookalike()).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"PlaceholderDataSizeRunsToTheEndOfTheFile",
+       canonical().chunkStating("data", 0xFFFFFFFF, kFrames).bytes(), WAVE_OK, 44, 40, k16},
+      {"StreamingDataSizeIsClippedToTheFile",
+       canonical().chunkStating("data", 0x7FFFF000, kFrames).bytes(), WAVE_OK, 44, 40, k16},
+      {"DataRunningPastTheEndIsClipped", canonical().chunkStating("data", 100, kFrames).bytes(),
+       WAVE_OK, 44, 40, k16},
+      {"NegativeDataSizeBeforeFmtIsRefused",
+       WavBuilder().chunkStating("data", 0xFFFFFFFF, kFrames).bytes(), WAVE_ERR_CHUNKS},
+      {"IdWithTopBitEndsTheWalk", canonical().chunk("LIS\xC0", Bytes(4, 0)).data(kFrames).bytes(),
+       WAVE_ERR_CHUNKS},
+      {"StrayBytesAfterTheLastChunkLeaveItAlone",
+       canonical().data(kFrames).raw({'a', 'b', 'c'}).bytes(), WAVE_OK, 44, 40, k16},
+  };
+}
+
+class ChunkWalk : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(ChunkWalk, RecordsWhatTheFileHolds) {
+  const WalkCase& c = GetParam();
+  WaveFile wave;
+  ASSERT_EQ(wave.open(std::make_unique<platform::MemoryFile>(c.file)), c.result);
+  if (c.result == WAVE_ERR_NOT_WAVE) return;
+  EXPECT_EQ(wave.dataStart, c.dataStart);
+  EXPECT_EQ(wave.readHandle->position(), c.dataStart);
+  if (c.result != WAVE_OK) return;
+  EXPECT_EQ(wave.dataSize, c.dataSize);
+  EXPECT_EQ(wave.dataEnd, c.dataStart + c.dataSize);
+  const WaveFile::Decoder expected = c.decoder == k16 ? &WaveFile::read16 : &WaveFile::read24;
+  EXPECT_TRUE(wave.readFrames == expected);
+  EXPECT_EQ(wave.loopStart(), c.loopStart);
+  EXPECT_EQ(wave.loopEnd(), c.loopEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChunkWalk, testing::ValuesIn(walkCases()),
+                         [](const testing::TestParamInfo<WalkCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

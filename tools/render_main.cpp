@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "render_tool.h"
+
+int main(int argc, char** argv) { return runRenderTool(argc, argv, std::cout, std::cerr); }

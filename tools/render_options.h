@@ -1,0 +1,58 @@
+// What quorrel-render is asked to do, read from its command line.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "timeline.h"
+
+enum class SampleFormat { Float, Pcm16, Pcm24 };
+
+// A list setting of the module, offered as an option whose choices are the module's
+// items in its own order, written in lower case with '-' for blanks and slashes.
+struct ListOption {
+  const char* option;
+  const char* pin;
+  std::vector<std::string> choices;
+};
+
+// An audio input of the module, offered as an option that takes a timeline.
+struct InputOption {
+  const char* option;
+  const char* pin;
+  bool semitones;  // Pitch alone reads "st"
+  const char*
+      fallback;  // what the tool feeds when the option is not given; null: the pin's default
+  const char* help;
+};
+
+const std::vector<ListOption>& listOptions();
+const std::vector<InputOption>& inputOptions();
+
+struct RenderOptions {
+  std::string input;
+  std::string output;
+  std::string csv;
+  std::string plot;
+  std::string module;                      // empty: the library beside the tool
+  std::map<std::string, int32_t> lists;    // pin name -> choice position, for those given
+  std::map<std::string, Timeline> inputs;  // pin name -> timeline, for those given or defaulted
+  int32_t sampleRate = 44100;
+  int32_t blockSize = 1024;
+  std::optional<double> duration;  // seconds; without it, the input file's length
+  SampleFormat format = SampleFormat::Float;
+  int32_t csvEvery = 1;
+};
+
+struct ParseOutcome {
+  std::optional<RenderOptions> options;  // empty when the tool is to exit
+  int exitCode = 0;                      // for that exit: 0 after --help, 2 after a usage error
+};
+
+// Help goes to out, errors to err.
+ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream& out,
+                                std::ostream& err);

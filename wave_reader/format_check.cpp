@@ -1,0 +1,36 @@
+#include "format_check.h"
+
+#include <cstring>
+
+#include "byte_order.h"
+
+namespace {
+
+bool isPcm(const uint8_t (&format)[FORMAT_BYTES]) {
+  const uint16_t tag = loadLe16(format + FMT_FORMAT_TAG);
+  if (tag == WAVE_FORMAT_PCM) return true;
+  return tag == WAVE_FORMAT_EXTENSIBLE &&
+         std::memcmp(format + FMT_SUB_FORMAT, PCM_SUB_FORMAT, FMT_SUB_FORMAT_BYTES) == 0 &&
+         loadLe16(format + FMT_VALID_BITS) == loadLe16(format + FMT_BITS_PER_SAMPLE);
+}
+
+int32_t bytesPerSample(uint16_t bits) {
+  if (bits == 16) return 2;
+  if (bits == 24) return 3;
+  return 0;
+}
+
+}  // namespace
+
+int32_t acceptedSampleBytes(const uint8_t (&format)[FORMAT_BYTES]) {
+  const int32_t channels = loadLe16(format + FMT_CHANNELS);
+  const int32_t sampleBytes = bytesPerSample(loadLe16(format + FMT_BITS_PER_SAMPLE));
+  if (!isPcm(format) || (channels != 1 && channels != 2) || sampleBytes == 0) return 0;
+  // A rate of 0 would be divided by when the file is loaded, and a negative one would play it
+  // backwards.
+  if (loadLeI32(format + FMT_SAMPLE_RATE) <= 0) return 0;
+  // Each channel needs a whole slot that holds its sample; the decoders take nothing else.
+  const int32_t blockAlign = loadLe16(format + FMT_BLOCK_ALIGN);
+  if (blockAlign % channels != 0 || blockAlign / channels < sampleBytes) return 0;
+  return sampleBytes;
+}

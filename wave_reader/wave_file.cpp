@@ -1,0 +1,142 @@
+#include "wave_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "byte_order.h"
+#include "format_check.h"
+#include "pad_choice.h"
+
+namespace {
+
+constexpr int64_t kLastOffset = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+WaveFile::WaveFile() = default;
+
+// readHandle closes the file, when open succeeded in opening one, on its own destruction.
+WaveFile::~WaveFile() = default;
+
+int32_t WaveFile::open(const char* path) { return open(platform::openShared(path)); }
+
+int32_t WaveFile::open(std::unique_ptr<platform::File> file) {
+  if (!file) return WAVE_ERR_OPEN;
+  readHandle = std::move(file);
+  mode = WAVE_MODE_READ;
+  // A short or failed read leaves the rest of the header as it was, which the id test catches.
+  int32_t delivered = 0;
+  readHandle->read(riffHeader, RIFF_HEADER_BYTES, delivered);
+  if (loadLe32(riffHeader) != ID_RIFF || loadLe32(riffHeader + 8) != ID_WAVE) {
+    return WAVE_ERR_NOT_WAVE;
+  }
+  const int32_t result = walkChunks();
+  readHandle->seek(dataStart, platform::SeekFrom::kBegin);
+  return result;
+}
+
+int32_t WaveFile::walkChunks() {
+  // Kept across headers: a header cut short at the end of the file keeps the previous one's
+  // bytes where it has none of its own.
+  uint8_t header[CHUNK_HEADER_BYTES] = {};
+  const auto walkEnded = [this] {
+    return fmtId == ID_FMT && dataId == ID_DATA ? WAVE_OK : WAVE_ERR_CHUNKS;
+  };
+  for (;;) {
+    if (fmtId == ID_FMT && dataId == ID_DATA && smplId == ID_SMPL) return WAVE_OK;
+    int32_t delivered = 0;
+    if (!readHandle->read(header, CHUNK_HEADER_BYTES, delivered)) return WAVE_ERR_READ;
+    const uint32_t id = loadLe32(header);
+    const int32_t size = loadLeI32(header + 4);
+    const int32_t bodyStart = readHandle->position();
+    // Streaming writers leave a placeholder size such as 0xFFFFFFFF: the data runs to the end.
+    if (delivered > 0 && id == ID_DATA && size < 0 && fmtId == ID_FMT) {
+      takeData(size);
+      return WAVE_OK;
+    }
+    if (delivered == 0 || static_cast<int32_t>(id) <= 0 || size <= 0) return walkEnded();
+    if (id == ID_FMT) {
+      if (takeFormat(size) != WAVE_SCANNING) return WAVE_ERR_FORMAT;
+    } else if (id == ID_DATA) {
+      if (fmtId != ID_FMT) return WAVE_ERR_CHUNKS;
+      takeData(size);
+    } else if (id == ID_SMPL) {
+      takeSampler(size);
+    }
+    const int64_t next = nextHeaderAt(bodyStart, size);
+    if (next > kLastOffset) return walkEnded();
+    readHandle->seek(static_cast<int32_t>(next), platform::SeekFrom::kBegin);
+  }
+}
+
+// Past the body and, after an odd one, its pad byte where the file has one.
+int64_t WaveFile::nextHeaderAt(int32_t bodyStart, int32_t size) {
+  const int64_t end = static_cast<int64_t>(bodyStart) + size;
+  if (size % 2 == 0 || end > kLastOffset) return end;
+  uint8_t after[9] = {};
+  int32_t delivered = 0;
+  readHandle->seek(static_cast<int32_t>(end), platform::SeekFrom::kBegin);
+  readHandle->read(after, sizeof after, delivered);
+  return end + padBytesToSkip(after);
+}
+
+int32_t WaveFile::takeFormat(int32_t size) {
+  fmtId = ID_FMT;
+  fmtSize = size;
+  readBody(format, FORMAT_BYTES, size);
+  const int32_t sampleBytes = acceptedSampleBytes(format);
+  if (sampleBytes == 0) return WAVE_ERR_FORMAT;
+  readFrames = sampleBytes == 2 ? &WaveFile::read16 : &WaveFile::read24;
+  return WAVE_SCANNING;
+}
+
+void WaveFile::takeSampler(int32_t size) {
+  smplId = ID_SMPL;
+  smplSize = size;
+  readBody(sampler, SAMPLER_BYTES, size);
+  const int32_t loops = loadLeI32(sampler + SMPL_LOOP_COUNT);
+  if (loops > 1) std::memset(sampler + SMPL_AFTER_FIRST_LOOP, 0, 4);
+  // Without a whole first loop record there are no loop points to take.
+  if (size < SMPL_AFTER_FIRST_LOOP || loops <= 0) {
+    std::memset(sampler + SMPL_FIRST_LOOP, 0, SMPL_AFTER_FIRST_LOOP - SMPL_FIRST_LOOP);
+  }
+}
+
+void WaveFile::takeData(int32_t size) {
+  dataId = ID_DATA;
+  dataStart = readHandle->position();
+  dataSize = heldAfter(dataStart, size);
+  dataEnd = dataStart + dataSize;
+}
+
+// The body's first bytes, up to the area's size; the area past the body stays zero so that no
+// field is taken from the next chunk.
+void WaveFile::readBody(uint8_t* area, int32_t areaBytes, int32_t size) {
+  std::memset(area, 0, static_cast<size_t>(areaBytes));
+  int32_t delivered = 0;
+  readHandle->read(area, std::min(areaBytes, size), delivered);
+}
+
+// A stated size clipped to what the file holds after `offset` now and to 32-bit offsets; a
+// negative one (a placeholder) takes all of it.
+int32_t WaveFile::heldAfter(int32_t offset, int32_t statedSize) {
+  const int64_t fileSize = readHandle->size();
+  const int64_t end = fileSize < 0 ? kLastOffset : std::min(fileSize, kLastOffset);
+  const int64_t held = std::max<int64_t>(0, end - offset);
+  return static_cast<int32_t>(statedSize < 0 ? held : std::min<int64_t>(statedSize, held));
+}
+
+int32_t WaveFile::channels() const { return loadLe16(format + FMT_CHANNELS); }
+
+int32_t WaveFile::blockAlign() const { return loadLe16(format + FMT_BLOCK_ALIGN); }
+
+int32_t WaveFile::sampleRate() const { return loadLeI32(format + FMT_SAMPLE_RATE); }
+
+int32_t WaveFile::loopStart() const {
+  return smplId == ID_SMPL ? loadLeI32(sampler + SMPL_LOOP_START) : 0;
+}
+
+int32_t WaveFile::loopEnd() const {
+  return smplId == ID_SMPL ? loadLeI32(sampler + SMPL_LOOP_END) : 0;
+}

@@ -1,0 +1,81 @@
+// Read access to one 16-bit or 24-bit PCM WAVE file: the chunk walk at open, the frame
+// count, seeking and decoding to float. One object per file load; `open` runs once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "file_access.h"
+#include "wave_format.h"
+
+// Results of WaveFile::open.
+enum : int32_t {
+  WAVE_OK = 0,
+  WAVE_ERR_OPEN = 1,
+  WAVE_ERR_NOT_WAVE = 2,
+  WAVE_ERR_FORMAT = 3,
+  WAVE_ERR_CHUNKS = 4,
+  WAVE_ERR_READ = 5,
+  WAVE_SCANNING = 6,  // the walk's working value, never returned
+};
+
+enum : int32_t { WAVE_MODE_READ = 0, WAVE_MODE_NONE = 2 };
+
+class WaveFile {
+ public:
+  using Decoder = int32_t (WaveFile::*)(float* left, float* right, int32_t frames);
+
+  WaveFile();
+  virtual ~WaveFile();
+  WaveFile(const WaveFile&) = delete;
+  WaveFile& operator=(const WaveFile&) = delete;
+
+  int32_t open(const char* path);
+  // The same walk over a file already opened, or WAVE_ERR_OPEN for none; tests and the fuzz
+  // harness hand in files held in memory here.
+  int32_t open(std::unique_ptr<platform::File> file);
+
+  int32_t countFrames();
+  int32_t seekFrame(int32_t frame);
+  int32_t read16(float* left, float* right, int32_t frames);
+  int32_t read24(float* left, float* right, int32_t frames);
+
+  // Calls the decoder chosen at open; 0 frames before a successful open.
+  int32_t read(float* left, float* right, int32_t frames);
+  int32_t sampleRate() const;
+  // The first loop of the smpl chunk, 0 and 0 without one.
+  int32_t loopStart() const;
+  int32_t loopEnd() const;
+
+  std::unique_ptr<platform::File> readHandle;
+  uint8_t riffHeader[RIFF_HEADER_BYTES] = {'R', 'I', 'F', 'F'};
+  uint32_t fmtId = 0;
+  int32_t fmtSize = 0;
+  uint8_t format[FORMAT_BYTES] = {};
+  uint32_t smplId = 0;
+  int32_t smplSize = 0;
+  uint8_t sampler[SAMPLER_BYTES] = {};
+  uint32_t dataId = 0;
+  int32_t dataSize = 0;
+  // Null when an allocation failed: read16/read24 then read nothing.
+  std::unique_ptr<uint8_t[]> buffer16;
+  std::unique_ptr<uint8_t[]> buffer24;
+  int32_t bufferBytes = 0;
+  int32_t dataStart = 0;
+  int32_t dataEnd = 0;
+  int32_t mode = WAVE_MODE_NONE;
+  Decoder readFrames = nullptr;
+
+ private:
+  int32_t walkChunks();
+  int64_t nextHeaderAt(int32_t bodyStart, int32_t size);
+  int32_t takeFormat(int32_t size);
+  void takeSampler(int32_t size);
+  void takeData(int32_t size);
+  void readBody(uint8_t* area, int32_t areaBytes, int32_t size);
+  int32_t heldAfter(int32_t offset, int32_t statedSize);
+  int32_t channels() const;
+  int32_t blockAlign() const;
+  int32_t decode(std::unique_ptr<uint8_t[]>& buffer, int32_t sampleBytes, float* left, float* right,
+                 int32_t frames);
+};
