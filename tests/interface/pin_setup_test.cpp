@@ -38,7 +38,7 @@ class PinSetup : public ::testing::Test {
   }
   std::vector<int32_t> bufferRequests() const {
     std::vector<int32_t> indices;
-    for (const HostCall& call : host.callsOf(HOST_GET_PIN_BUFFER)) indices.push_back(call.index);
+    for (const RecordedCall& call : host.callsOf(HOST_GET_PIN_BUFFER)) indices.push_back(call.index);
     return indices;
   }
   void expectPinFrom(int32_t i, int32_t datatype, void* valueAddress) {
@@ -169,7 +169,7 @@ TEST_F(PinSetup, TransmitStatusSendsPinIndexStatusAndClock) {
   openWithCount(16);
   host.calls.clear();
   module.pinArray().at(13)->transmitStatus(STREAM_RUN, 4410);
-  EXPECT_EQ(host.calls, (std::vector<HostCall>{{HOST_SET_PIN_STATUS, 13, STREAM_RUN, 4410}}));
+  EXPECT_EQ(host.calls, (std::vector<RecordedCall>{{HOST_SET_PIN_STATUS, 13, STREAM_RUN, 4410}}));
   EXPECT_EQ(host.callers.back(), module.rec());
   EXPECT_EQ(module.pinArray().at(13)->status, STREAM_STOP) << "the pin keeps no copy";
 }

@@ -79,12 +79,10 @@ TEST_F(Exports, TheAboutTextKeepsItsLayout) {
   EXPECT_EQ(text[12], "");
 
   // Entry lines, in order; every entry is followed by continuation lines and one empty line.
-  const std::vector<std::string> inputs = {"Gate",      "Rewind",    "Wave File in",
-                                           "File Pos",  "Start Adj", "End Adj",
-                                           "Pitch",     "Direction", "Repeat",
-                                           "Use File Loop", "Rewind Mode", "Gate Mode"};
-  const std::vector<std::string> outputs = {"L Output", "R Output", "File Pos",
-                                            "Play Length (ms)"};
+  const std::vector<std::string> inputs = {
+      "Gate",  "Rewind",    "Wave File in", "File Pos",      "Start Adj",   "End Adj",
+      "Pitch", "Direction", "Repeat",       "Use File Loop", "Rewind Mode", "Gate Mode"};
+  const std::vector<std::string> outputs = {"L Output", "R Output", "File Pos", "Play Length (ms)"};
   size_t at = 13;
   auto expectEntries = [&](const std::vector<std::string>& names, bool lastEndsText) {
     for (size_t n = 0; n < names.size(); ++n) {
@@ -115,8 +113,9 @@ TEST_F(Exports, TheAboutTextKeepsItsLayout) {
   EXPECT_NE(about.find("\t- Full mode - "), std::string::npos);
   EXPECT_NE(about.find("\t- File Pos mode - "), std::string::npos);
   EXPECT_NE(about.find("\t(1 volt/octave, 5 volts = as recorded.)"), std::string::npos);
-  EXPECT_NE(about.find("   Start Adj - adjusts the start position (0 - 10, 0 = start of file, 10 = end)"),
-            std::string::npos);
+  EXPECT_NE(
+      about.find("   Start Adj - adjusts the start position (0 - 10, 0 = start of file, 10 = end)"),
+      std::string::npos);
 }
 
 TEST_F(Exports, MakeModuleRefusesAnotherIndexOrInterfaceLevel) {

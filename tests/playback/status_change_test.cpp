@@ -60,7 +60,7 @@ TEST_F(StatusChange, DeclaresTheOutputsStreamingEachWithItsOwnClock) {
   pinStatus(PIN_REWIND, STREAM_RUN);  // chooses processRepeat: a real change
   host.calls.clear();
   pinStatus(PIN_FILE_POS_IN, STREAM_RUN);  // leaves the choice as it was
-  std::vector<HostCall> expected;
+  std::vector<RecordedCall> expected;
   for (int32_t pin = PIN_OUTPUT_L; pin <= PIN_PLAY_LENGTH; ++pin) {
     expected.push_back({HOST_GET_SAMPLE_CLOCK, 0, 0, 0});
     expected.push_back({HOST_SET_PIN_STATUS, pin, STREAM_RUN, 777});

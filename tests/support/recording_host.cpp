@@ -14,9 +14,9 @@ intptr_t QUORREL_CDECL RecordingHost::callback(HostRecord* record, int32_t opcod
   return found == host->answers.end() ? 0 : found->second;
 }
 
-std::vector<HostCall> RecordingHost::callsOf(int32_t opcode) const {
-  std::vector<HostCall> result;
-  for (const HostCall& call : calls) {
+std::vector<RecordedCall> RecordingHost::callsOf(int32_t opcode) const {
+  std::vector<RecordedCall> result;
+  for (const RecordedCall& call : calls) {
     if (call.opcode == opcode) result.push_back(call);
   }
   return result;

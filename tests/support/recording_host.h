@@ -8,12 +8,12 @@
 
 #include "module_abi.h"
 
-struct HostCall {
+struct RecordedCall {
   int32_t opcode;
   int32_t index;
   int32_t value;
   intptr_t pointer;
-  bool operator==(const HostCall& other) const {
+  bool operator==(const RecordedCall& other) const {
     return opcode == other.opcode && index == other.index && value == other.value &&
            pointer == other.pointer;
   }
@@ -26,7 +26,7 @@ class RecordingHost {
                                          int32_t value, intptr_t pointer, float floatArg);
   intptr_t handle() { return reinterpret_cast<intptr_t>(this); }
 
-  std::vector<HostCall> calls;
+  std::vector<RecordedCall> calls;
   std::vector<HostRecord*> callers;
   std::map<int32_t, intptr_t> answers;  // by opcode; 0 where absent
   intptr_t bufferBase = 0x1000;         // HOST_GET_PIN_BUFFER answers bufferBase + index
@@ -34,7 +34,7 @@ class RecordingHost {
   std::string resolvedPath;
   bool terminatePath = true;
 
-  std::vector<HostCall> callsOf(int32_t opcode) const;
+  std::vector<RecordedCall> callsOf(int32_t opcode) const;
 
  private:
   void writePath(char* buffer, int32_t size) const;
