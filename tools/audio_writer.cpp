@@ -1,5 +1,7 @@
 #include "audio_writer.h"
 
+#include <algorithm>
+
 #include "sound_file.h"
 
 namespace {
@@ -27,18 +29,22 @@ bool writeStereoWave(const std::string& path, const std::vector<float>& left,
   info.format = SF_FORMAT_WAV | encoding.subtype;
   SoundFile file = openSoundFile(path, SFM_WRITE, info, error);
   if (file == nullptr) return false;
-  // Integer files clip rather than wrap a sample beyond full scale.
-  sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
   // libsndfile's own scaling writes 1.0 as 32767 but reads 32768 as 1.0, so a 16-bit file
-  // rendered at its recorded pitch would come back a bit quieter; the samples are scaled
-  // here the way the reader decodes them instead.
+  // rendered at its recorded pitch would come back a bit quieter; and its clipping
+  // conversion rounds negative samples down. So integer samples are scaled the way the
+  // reader decodes them and clipped here, and libsndfile only rounds them.
   if (encoding.subtype != SF_FORMAT_FLOAT) {
     sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
   }
+  auto sample = [&encoding](float value) {
+    const double scaled = value * encoding.scale;
+    if (encoding.subtype == SF_FORMAT_FLOAT) return static_cast<float>(scaled);
+    return static_cast<float>(std::clamp(scaled, -encoding.scale, encoding.scale - 1.0));
+  };
   std::vector<float> frames(2 * left.size());
   for (size_t i = 0; i < left.size(); ++i) {
-    frames[2 * i] = static_cast<float>(left[i] * encoding.scale);
-    frames[2 * i + 1] = static_cast<float>(right[i] * encoding.scale);
+    frames[2 * i] = sample(left[i]);
+    frames[2 * i + 1] = sample(right[i]);
   }
   const auto count = static_cast<sf_count_t>(left.size());
   if (sf_writef_float(file.get(), frames.data(), count) != count) {

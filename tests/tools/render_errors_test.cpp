@@ -30,6 +30,9 @@ TestWav eightBit() {
 
 TestWav threeChannels() { return rampWav(100, 3, 16); }
 
+const char kNotPlayed[] =
+    "is in a format the module does not play (it plays 16-bit and 24-bit PCM, mono or stereo)";
+
 TEST(RenderErrors, AFileTheModuleCannotPlayIsNamedWithTheReason) {
   const struct {
     std::string input;
@@ -38,9 +41,9 @@ TEST(RenderErrors, AFileTheModuleCannotPlayIsNamedWithTheReason) {
       {scratchPath("missing.wav"), "does not exist"},
       {testFolder(), "is a folder, not a file"},
       {writeText("text.wav", "not a sound at all, just some words"), "is not a WAVE file"},
-      {writeWav("eight-bit.wav", eightBit()), "is in a format the module does not play"},
-      {writeWav("three-channels.wav", threeChannels()), "is in a format the module does not play"},
-      {writeWav("no-frames.wav", rampWav(0)), "holds 0 frames, too few to play"},
+      {writeWav("eight-bit.wav", eightBit()), kNotPlayed},
+      {writeWav("three-channels.wav", threeChannels()), kNotPlayed},
+      {writeWav("empty-data.wav", rampWav(0)), "has no format or no data chunk"},
       {writeWav("one-frame.wav", rampWav(1)), "holds 1 frames, too few to play"},
   };
   for (const auto& c : cases) {

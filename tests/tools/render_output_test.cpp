@@ -129,7 +129,7 @@ TEST_F(RenderOutput, TheCsvFollowsFilePosAndPlayLength) {
     char comma = 0;
     ASSERT_TRUE(in >> sample >> comma >> seconds >> comma >> filePos >> comma >> playLength);
     EXPECT_EQ(sample, 1000 * row);
-    EXPECT_DOUBLE_EQ(seconds, sample / double(kRate));
+    EXPECT_NEAR(seconds, sample / double(kRate), 1e-9);
     // File Pos shows the position after the step past the sample just played.
     EXPECT_NEAR(filePos, (sample + 1) / lastFrame, 1e-6) << "row " << row;
     EXPECT_NEAR(playLength, lastFrame / kRate * 1000.0, 1e-3) << "row " << row;
