@@ -72,7 +72,10 @@ bool renderThroughModule(const RenderOptions& options, const std::string& librar
 
   int32_t outputs[4];
   for (int i = 0; i < 4; ++i) outputs[i] = pinNamed(*host, kOutputPins[i], PIN_OUTPUT, error);
-  if (!error.empty() || !feedInputs(*host, options, inputPath, error)) return false;
+  if (!error.empty() || !feedInputs(*host, options, inputPath, error)) {
+    error = libraryPath + ": " + error;
+    return false;
+  }
 
   renderInSteps(*host, options, sampleCount, progress);
   std::vector<float>* targets[] = {&rendered.left, &rendered.right, &rendered.filePos,

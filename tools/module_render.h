@@ -21,8 +21,8 @@ struct RenderedSignals {
 // Told the samples rendered so far, now and then.
 using ProgressReport = std::function<void(int64_t done)>;
 
-// False, with the reason in error, when the library or its pins are not what the tool
-// needs. inputPath is handed to the module as the file pin's text.
+// False, with the reason in error (naming the library), when the library or its pins are
+// not what the tool needs. inputPath is handed to the module as the file pin's text.
 bool renderThroughModule(const RenderOptions& options, const std::string& libraryPath,
                          const std::string& inputPath, int64_t sampleCount,
                          const ProgressReport& progress, RenderedSignals& rendered,

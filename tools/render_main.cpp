@@ -1,5 +1,8 @@
 #include <iostream>
 
+#include "progress_bar.h"
 #include "render_tool.h"
 
-int main(int argc, char** argv) { return runRenderTool(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return runRenderTool(argc, argv, std::cout, std::cerr, errorStreamIsTerminal());
+}

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "envelope.h"
-#include "waveform_plot.h"
 
 namespace {
 
-// A loop seam moves File Pos by far more than one sample's step does at any pitch
-// the module plays (16 times the recorded speed moves a 10-second file by 0.0004).
+// A jump of File Pos by more than 1 % of the file in one sample is taken for a seam, a
+// rewind or a move: at the highest pitch, 32 times the recorded speed, play moves that
+// far in one sample only through files shorter than 3200 frames.
 constexpr float kJumpThreshold = 0.01f;
 // Beyond this many, marks of jumps would hide the waveform.
 constexpr size_t kMostJumpMarks = 400;
@@ -52,9 +52,15 @@ PlotPanel outputPanel(const RenderedSignals& output, int outputRate) {
 
 }  // namespace
 
+std::vector<PlotPanel> renderPlotPanels(const std::string& inputName, const StereoSamples& input,
+                                        const PlayableFile& file, const RenderedSignals& output,
+                                        int outputRate) {
+  return {inputPanel(inputName, input, file, output), outputPanel(output, outputRate)};
+}
+
 bool drawRenderPlot(const std::string& path, const std::string& inputName,
                     const StereoSamples& input, const PlayableFile& file,
                     const RenderedSignals& output, int outputRate, std::string& error) {
-  return drawWaveformPlot(
-      path, {inputPanel(inputName, input, file, output), outputPanel(output, outputRate)}, error);
+  return drawWaveformPlot(path, renderPlotPanels(inputName, input, file, output, outputRate),
+                          error);
 }

@@ -3,10 +3,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "module_render.h"
 #include "playable_check.h"
 #include "wave_samples.h"
+#include "waveform_plot.h"
+
+// The two panels; they point into input and output, which must outlive them.
+std::vector<PlotPanel> renderPlotPanels(const std::string& inputName, const StereoSamples& input,
+                                        const PlayableFile& file, const RenderedSignals& output,
+                                        int outputRate);
 
 bool drawRenderPlot(const std::string& path, const std::string& inputName,
                     const StereoSamples& input, const PlayableFile& file,

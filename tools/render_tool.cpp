@@ -41,40 +41,42 @@ bool silentThroughout(const RenderedSignals& rendered) {
 
 class Run {
  public:
-  Run(const RenderOptions& options, std::ostream& err) : options_(options), err_(err) {}
+  Run(const RenderOptions& options, std::ostream& err, bool terminal)
+      : options_(options), err_(err), terminal_(terminal) {}
 
-  int operator()() {
-    file_ = checkPlayable(options_.input);
-    if (!file_.ok) return fail(options_.input + ": " + file_.problem);
-    const std::string library = options_.module.empty() ? libraryBesideTool() : options_.module;
-    if (!fs::exists(library)) {
-      return fail("the module library " + library +
-                  " does not exist; build it, or name another with --module");
-    }
-    if (!render(library) || !writeOutputs()) return kFailed;
-    if (silentThroughout(rendered_)) {
-      err_ << "quorrel-render: note: the output is silent throughout (is the gate open and the "
-              "play range not empty?)\n";
-    }
-    return 0;
-  }
+  int operator()() { return checkInput() && render() && writeOutputs() ? 0 : kFailed; }
 
  private:
-  int fail(const std::string& message) {
+  // Says what went wrong; false, so that a step can end with it.
+  bool fail(const std::string& message) {
     err_ << "quorrel-render: error: " << message << '\n';
-    return kFailed;
+    return false;
   }
 
-  bool render(const std::string& library) {
+  bool checkInput() {
+    file_ = checkPlayable(options_.input);
+    if (!file_.ok) return fail(options_.input + ": " + file_.problem);
+    library_ = options_.module.empty() ? libraryBesideTool() : options_.module;
+    if (!fs::exists(library_)) {
+      return fail("the module library " + library_ +
+                  " does not exist; build it, or name another with --module");
+    }
+    return true;
+  }
+
+  bool render() {
     const int64_t count = samplesToRender(options_, file_);
-    ProgressBar bar(err_, count, errorStreamIsTerminal());
+    ProgressBar bar(err_, count, terminal_);
     std::string error;
     const std::string path = fs::absolute(options_.input).string();
     if (!renderThroughModule(
-            options_, library, path, count, [&bar](int64_t done) { bar.update(done); }, rendered_,
+            options_, library_, path, count, [&bar](int64_t done) { bar.update(done); }, rendered_,
             error)) {
-      fail(library + ": " + error);
-      return false;
+      return fail(error);
+    }
+    if (silentThroughout(rendered_)) {
+      err_ << "quorrel-render: note: the output is silent throughout (is the gate open and the "
+              "play range not empty?)\n";
     }
     return true;
   }
@@ -83,12 +85,12 @@ class Run {
     std::string error;
     if (!writeStereoWave(options_.output, rendered_.left, rendered_.right, options_.sampleRate,
                          options_.format, error)) {
-      return fail(options_.output + ": " + error) == 0;
+      return fail(options_.output + ": " + error);
     }
     if (!options_.csv.empty() &&
         !writePositionCsvFile(options_.csv, rendered_.filePos, rendered_.playLength,
                               options_.sampleRate, options_.csvEvery)) {
-      return fail(options_.csv + ": cannot be written") == 0;
+      return fail(options_.csv + ": cannot be written");
     }
     return options_.plot.empty() || writePlot();
   }
@@ -99,21 +101,24 @@ class Run {
     if (!readStereoSamples(options_.input, input, error) ||
         !drawRenderPlot(options_.plot, fs::path(options_.input).filename().string(), input, file_,
                         rendered_, options_.sampleRate, error)) {
-      return fail(options_.plot + ": " + error) == 0;
+      return fail(options_.plot + ": " + error);
     }
     return true;
   }
 
   const RenderOptions& options_;
   std::ostream& err_;
+  bool terminal_;
   PlayableFile file_;
+  std::string library_;
   RenderedSignals rendered_;
 };
 
 }  // namespace
 
-int runRenderTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runRenderTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                  bool terminal) {
   const ParseOutcome parsed = parseRenderOptions(argc, argv, out, err);
   if (!parsed.options) return parsed.exitCode;
-  return Run(*parsed.options, err)();
+  return Run(*parsed.options, err, terminal)();
 }

@@ -4,4 +4,6 @@
 
 #include <iosfwd>
 
-int runRenderTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// A progress bar is drawn on err only when `terminal` says err is a terminal.
+int runRenderTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                  bool terminal);

@@ -44,8 +44,9 @@ struct Area {
   double yAt(double value) const { return y + height * (0.5 - 0.5 * value); }
 };
 
-void text(cairo_t* cr, double x, double y, const std::string& words, double size = 12.0) {
-  colour(cr, kTextColour);
+void text(cairo_t* cr, double x, double y, const std::string& words, double size = 12.0,
+          const Rgba& c = kTextColour) {
+  colour(cr, c);
   cairo_set_font_size(cr, size);
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, words.c_str());
@@ -127,6 +128,8 @@ void drawPanel(cairo_t* cr, const PlotPanel& panel, double top) {
   const Area area{kLeft, top + kTop, kWidth - kLeft - kRight, kPanelHeight - kTop - kBottom,
                   static_cast<double>(panel.left->size())};
   text(cr, kLeft, top + 22, panel.title, 14.0);
+  text(cr, kWidth - kRight - 90, top + 22, "left", 12.0, kLeftColour);
+  text(cr, kWidth - kRight - 55, top + 22, "right", 12.0, kRightColour);
   drawBand(cr, area, panel);
   drawTimeAxis(cr, area, panel.sampleRate);
   drawColumns(cr, area, *panel.right, kRightColour, 1.0, waveY);

@@ -74,6 +74,15 @@ TEST(RenderErrors, ALibraryThatIsNoModuleIsRefusedWithTheLoadersReason) {
   EXPECT_EQ(run.err.rfind("quorrel-render: error: " + notALibrary + ": ", 0), 0u) << run.err;
 }
 
+TEST(RenderErrors, AModuleWithoutThePinsTheToolFeedsIsRefusedNamingThePin) {
+  const std::string input = writeWav("for-other-module.wav", rampWav(100));
+  const ToolRun run =
+      runTool({input, "-o", scratchPath("unused.wav"), "--module", OTHER_MODULE_PATH});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, std::string("quorrel-render: error: ") + OTHER_MODULE_PATH +
+                         ": the module has no output named 'Output L'\n");
+}
+
 TEST(RenderErrors, AnOutputThatCannotBeWrittenIsNamed) {
   const std::string input = writeWav("for-unwritable.wav", rampWav(100));
   const std::string output = "/nonexistent-folder/out.wav";

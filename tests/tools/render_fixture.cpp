@@ -16,7 +16,7 @@ ToolRun runTool(std::vector<std::string> args) {
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   std::ostringstream out, err;
   ToolRun run;
-  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), out, err);
+  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), out, err, false);
   run.out = out.str();
   run.err = err.str();
   return run;
