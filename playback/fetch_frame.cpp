@@ -23,8 +23,7 @@ void PlaybackModule::countIdleSample() {
   if (idleCount < INT32_MAX) ++idleCount;  // saturates rather than wrap on a host that never stops
 }
 
-void PlaybackModule::fetchOutsideWindow(double position, bool forward, float& left,
-                                        float& right) {
+void PlaybackModule::fetchOutsideWindow(double position, bool forward, float& left, float& right) {
   // Also the branch for NaN; the test in floating point keeps the truncation below in range.
   const bool insideFile = position >= 0.0 && position < frameCount;
   if (!insideFile || leftBuffer == nullptr || rightBuffer == nullptr) {

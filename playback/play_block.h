@@ -5,13 +5,14 @@
 #include "play_steps.h"
 #include "playback_module.h"
 #include "sample_window.h"
+#include "steady_run.h"
 
 template <bool kRepeat>
 inline void PlaybackModule::playSample(playback::BlockState& s, float pitch, float filePos,
                                        float& left, float& right) {
   if constexpr (kRepeat) {
     const playback::RepeatRange range = playback::repeatRange(s);
-    playback::wrapIntoRange(s, range, filePos);
+    playback::wrapIntoRange(s, range, filePos, s.playPos);
     playback::lookupPitch(s, pitch, pitchTable);
     fetchAt(s.playPos, s.increment > 0.0f, left, right);
     playback::applySeamGain(static_cast<float>(s.playPos), range, left, right);
@@ -42,37 +43,93 @@ inline void PlaybackModule::silentSample(playback::BlockState& s, float filePos,
   }
 }
 
+// Every step, in order, for sample i; answers whether the sample played.
+template <bool kRepeat>
+inline bool PlaybackModule::takeSample(playback::BlockState& s, const playback::BlockBuffers& b,
+                                       int32_t i) {
+  const float filePos = b.filePos[i];
+  playback::takeRange(s, b.startAdj[i], b.endAdj[i]);
+  playback::takeRewind(s, b.rewind[i], filePos);
+  playback::takeGate(s, b.gate[i]);
+  const bool inRange = kRepeat || (s.startPos <= s.playPos && s.playPos <= s.endPos);
+  const bool plays = s.playing && filePos == s.prevFilePos && inRange;
+  if (plays) {
+    playSample<kRepeat>(s, b.pitch[i], filePos, b.left[i], b.right[i]);
+  } else {
+    silentSample<kRepeat>(s, filePos, b.left[i], b.right[i]);
+  }
+  b.posOut[i] = static_cast<float>(posScale * s.playPos);
+  b.lengthOut[i] = s.playLength;
+  return plays;
+}
+
+// Samples [from, end) repeat the inputs of a sample that played: only the position moves,
+// so this is the hot path, with the position, the step and the window in registers until
+// a fetch leaves the window. Stops where plain play leaves its range; answers where.
+template <bool kRepeat>
+inline int32_t PlaybackModule::playSteady(playback::BlockState& s, const playback::BlockBuffers& b,
+                                          int32_t from, int32_t end) {
+  float* const left = b.left;
+  float* const right = b.right;
+  float* const posOut = b.posOut;
+  float* const lengthOut = b.lengthOut;
+  double position = s.playPos;
+  const double step = s.increment;
+  const bool forward = s.increment > 0.0f;
+  const double first = s.startPos;
+  const double last = s.endPos;
+  const float length = s.playLength;
+  const playback::RepeatRange range = playback::repeatRange(s);
+  playback::WindowView window = playback::windowOf(*this);
+  double scale = posScale;
+  bool fromWindow = false;  // idleCount is 0 after a frame from the window
+  int32_t i = from;
+  for (; i < end; ++i) {
+    if constexpr (kRepeat) {
+      playback::wrapIntoRange(s, range, s.prevFilePos, position);
+    } else if (!(first <= position && position <= last)) {
+      break;
+    }
+    if (window.holds(position)) {
+      window.fetch(position, left[i], right[i]);
+      fromWindow = true;
+    } else {
+      if (fromWindow) idleCount = 0;
+      fromWindow = false;
+      fetchOutsideWindow(position, forward, left[i], right[i]);
+      window = playback::windowOf(*this);
+      scale = posScale;
+    }
+    if constexpr (kRepeat) {
+      playback::applySeamGain(static_cast<float>(position), range, left[i], right[i]);
+    }
+    position += step;
+    posOut[i] = static_cast<float>(scale * position);
+    lengthOut[i] = length;
+  }
+  if (fromWindow) idleCount = 0;
+  s.playPos = position;
+  return i;
+}
+
 template <bool kRepeat>
 void PlaybackModule::playBlock(int32_t startOffset, int32_t sampleCount) {
   // A negative offset would address memory before the host's buffers.
   if (sampleCount <= 0 || startOffset < 0 || !buffersConnected()) return;
-  const float* const gate = gateIn + startOffset;
-  const float* const rewind = rewindIn + startOffset;
-  const float* const filePos = filePosIn + startOffset;
-  const float* const startAdj = startAdjIn + startOffset;
-  const float* const endAdj = endAdjIn + startOffset;
-  const float* const pitch = pitchIn + startOffset;
-  float* const left = outLeft + startOffset;
-  float* const right = outRight + startOffset;
-  float* const posOut = filePosOut + startOffset;
-  float* const lengthOut = playLengthOut + startOffset;
-
-  playback::BlockState s{lastFrame,  rateRatio,  hostRate,    loopStart,   loopEnd,
-                         rewindMode, direction,  gateMode,    useFileLoop, playPos,
-                         startPos,   endPos,     playLength,  lengthScale, increment,
-                         prevRewind, prevGate,   prevFilePos, prevPitch,   playing};
-  for (int32_t i = 0; i < sampleCount; ++i) {
-    playback::takeRange(s, startAdj[i], endAdj[i]);
-    playback::takeRewind(s, rewind[i], filePos[i]);
-    playback::takeGate(s, gate[i]);
-    const bool inRange = kRepeat || (s.startPos <= s.playPos && s.playPos <= s.endPos);
-    if (s.playing && filePos[i] == s.prevFilePos && inRange) {
-      playSample<kRepeat>(s, pitch[i], filePos[i], left[i], right[i]);
-    } else {
-      silentSample<kRepeat>(s, filePos[i], left[i], right[i]);
+  const playback::BlockBuffers b{gateIn + startOffset,     rewindIn + startOffset,
+                                 filePosIn + startOffset,  startAdjIn + startOffset,
+                                 endAdjIn + startOffset,   pitchIn + startOffset,
+                                 outLeft + startOffset,    outRight + startOffset,
+                                 filePosOut + startOffset, playLengthOut + startOffset};
+  playback::BlockState s{lastFrame,  rateRatio, hostRate,    loopStart,   loopEnd,
+                         rewindMode, direction, gateMode,    useFileLoop, playPos,
+                         startPos,   endPos,    playLength,  lengthScale, increment,
+                         prevRewind, prevGate,  prevFilePos, prevPitch,   playing};
+  for (int32_t i = 0; i < sampleCount;) {
+    const bool played = takeSample<kRepeat>(s, b, i++);
+    if (played && i < sampleCount) {
+      i = playSteady<kRepeat>(s, b, i, playback::steadyUntil(b, i, sampleCount));
     }
-    posOut[i] = static_cast<float>(posScale * s.playPos);
-    lengthOut[i] = s.playLength;
   }
 
   playPos = s.playPos;

@@ -108,15 +108,16 @@ inline RepeatRange repeatRange(const BlockState& s) {
 }
 
 // Only the side ahead of the direction of play is tested; the overshoot is dropped.
-inline void wrapIntoRange(BlockState& s, const RepeatRange& range, float filePos) {
-  const bool wraps = s.direction == kForward   ? s.playPos >= range.end
-                     : s.direction == kReverse ? s.playPos <= range.first
+inline void wrapIntoRange(const BlockState& s, const RepeatRange& range, float filePos,
+                          double& position) {
+  const bool wraps = s.direction == kForward   ? position >= range.end
+                     : s.direction == kReverse ? position <= range.first
                                                : false;
   if (!wraps) return;
   if (s.rewindMode == kRewindToFilePos && s.useFileLoop == 0) {
-    s.playPos = s.lastFrame * filePos;
+    position = s.lastFrame * filePos;
   } else {
-    s.playPos = s.direction == kForward ? range.first : range.end;
+    position = s.direction == kForward ? range.first : range.end;
   }
 }
 

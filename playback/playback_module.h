@@ -10,7 +10,8 @@
 class WaveFile;
 namespace playback {
 struct BlockState;
-}
+struct BlockBuffers;
+}  // namespace playback
 
 // Pin indices, in the order the host counts them.
 enum PlaybackPin : int32_t {
@@ -125,6 +126,11 @@ class PlaybackModule : public ModuleBase {
   // The play loops' shared body (play_block.h): Repeat Off and On differ in three steps.
   template <bool kRepeat>
   void playBlock(int32_t startOffset, int32_t sampleCount);
+  template <bool kRepeat>
+  bool takeSample(playback::BlockState& s, const playback::BlockBuffers& b, int32_t i);
+  template <bool kRepeat>
+  int32_t playSteady(playback::BlockState& s, const playback::BlockBuffers& b, int32_t from,
+                     int32_t end);
   template <bool kRepeat>
   void playSample(playback::BlockState& s, float pitch, float filePos, float& left, float& right);
   template <bool kRepeat>

@@ -1,8 +1,9 @@
 // ns per output sample of processPlay, at step 1.0 and at a step of about 1.41, against
-//  - a floor in the same run: read the inputs, convert the position, interpolate from
-//    frames already in memory, write the four outputs;
-//  - libsamplerate's linear converter on the same frames in memory.
-// The module reads its file through the window, as it does in a host.
+//  - a floor in the same run: read and convert the file's frames a window at a time,
+//    interpolate, write the four outputs;
+//  - libsamplerate's linear converter on the same frames already in memory.
+// The module reads its file through its window, as it does in a host.
+//   ninja -C build/<native> play_loop_bench && build/<native>/bench/playback/play_loop_bench
 #include <benchmark/benchmark.h>
 #include <samplerate.h>
 
@@ -63,7 +64,6 @@ double stepOf(float pitch) { return std::pow(2.0, (pitch - 0.5) * 10.0); }
 void setRate(benchmark::State& state, int64_t samples) {
   state.counters["ns/sample"] = benchmark::Counter(
       static_cast<double>(samples), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["ns/sample"].value *= 1.0;
 }
 
 void BM_ProcessPlay(benchmark::State& state) {
@@ -95,30 +95,37 @@ void BM_ProcessPlay(benchmark::State& state) {
   module->record()->dispatcherEntry(module->record(), MOD_CLOSE, 0, 0, nullptr, 0);
 }
 
-// The least a sample can cost: read the inputs, convert the position to a frame,
-// interpolate two frames held in memory, write four outputs.
+// The least a sample can cost: read the file in windows of 1024 frames (one seek and one
+// read each, which decodes them to float), convert the position to a frame, interpolate,
+// write four outputs.
 void BM_Floor(benchmark::State& state) {
   const float pitch = kPitchOfStep[state.range(0)];
   Buffers b(pitch);
-  const Decoded& frames = decoded();
+  WaveFile file;
+  file.open(benchFile().c_str());
+  std::vector<float> left(1024), right(1024);
+  int32_t first = 0;
+  int32_t end = 0;  // the window holds positions [first, end)
   const auto step = static_cast<float>(stepOf(pitch));
-  const double end = kFrames - 2.0 * kBlock * step;
+  const double last = kFrames - 2.0 * kBlock * step;
   double position = 0.0;
   int64_t samples = 0;
   for (auto _ : state) {
-    if (position > end) position = 0.0;
+    if (position > last) position = 0.0;
     for (int32_t i = 0; i < kBlock; ++i) {
-      const float gate = b.in[0][i];
-      const float scale = b.in[5][i] * b.in[4][i];
-      const auto frame = static_cast<int32_t>(position);
-      const double f = position - frame;
-      const float* l = frames.left.data() + frame;
-      const float* r = frames.right.data() + frame;
-      b.out[0][i] = static_cast<float>(l[0] + (l[1] - l[0]) * f) * gate;
-      b.out[1][i] = static_cast<float>(r[0] + (r[1] - r[0]) * f) * gate;
-      b.out[2][i] = static_cast<float>(position * 1e-6);
-      b.out[3][i] = scale;
+      if (!(position >= first && position < end)) {
+        first = static_cast<int32_t>(position);
+        file.seekFrame(first);
+        end = first + file.read(left.data(), right.data(), 1024) - 1;
+      }
+      const double offset = position - first;
+      const auto slot = static_cast<int32_t>(offset);
+      const double f = offset - slot;
+      b.out[0][i] = static_cast<float>(left[slot] + (left[slot + 1] - left[slot]) * f);
+      b.out[1][i] = static_cast<float>(right[slot] + (right[slot + 1] - right[slot]) * f);
       position += step;
+      b.out[2][i] = static_cast<float>(position * 1e-6);
+      b.out[3][i] = b.in[5][i];
     }
     benchmark::DoNotOptimize(b.out[0].data());
     samples += kBlock;

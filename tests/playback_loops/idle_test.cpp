@@ -70,12 +70,15 @@ TEST_F(Idle, SleepsWhenTheSilenceAfterABlockExceedsTheBlockSizePlus1000) {
       EXPECT_TRUE(host.calls.empty());
       EXPECT_EQ(module->idleCount, c.idleBefore + c.samples);
     } else {
-      const std::vector<HostCall> expected = {
-          {HOST_GET_SAMPLE_CLOCK, 0, 0, 0}, {HOST_SET_PIN_STATUS, 12, STREAM_ONE_OFF, kClock},
-          {HOST_GET_SAMPLE_CLOCK, 0, 0, 0}, {HOST_SET_PIN_STATUS, 13, STREAM_ONE_OFF, kClock},
-          {HOST_GET_SAMPLE_CLOCK, 0, 0, 0}, {HOST_SET_PIN_STATUS, 14, STREAM_ONE_OFF, kClock},
-          {HOST_GET_SAMPLE_CLOCK, 0, 0, 0}, {HOST_SET_PIN_STATUS, 15, STREAM_ONE_OFF, kClock},
-          {HOST_SLEEP, 0, 0, 0}};
+      const std::vector<RecordedCall> expected = {{HOST_GET_SAMPLE_CLOCK, 0, 0, 0},
+                                                  {HOST_SET_PIN_STATUS, 12, STREAM_ONE_OFF, kClock},
+                                                  {HOST_GET_SAMPLE_CLOCK, 0, 0, 0},
+                                                  {HOST_SET_PIN_STATUS, 13, STREAM_ONE_OFF, kClock},
+                                                  {HOST_GET_SAMPLE_CLOCK, 0, 0, 0},
+                                                  {HOST_SET_PIN_STATUS, 14, STREAM_ONE_OFF, kClock},
+                                                  {HOST_GET_SAMPLE_CLOCK, 0, 0, 0},
+                                                  {HOST_SET_PIN_STATUS, 15, STREAM_ONE_OFF, kClock},
+                                                  {HOST_SLEEP, 0, 0, 0}};
       EXPECT_EQ(host.calls, expected);
       EXPECT_EQ(module->idleCount, 0);
       EXPECT_TRUE(idleInstalled()) << "the process function stays";

@@ -1,43 +1,11 @@
 #include "loop_fixture.h"
 
-#include <cfloat>
-#include <cmath>
-
 #include "fp_control.h"
-#include "wave_file.h"
-
-namespace {
-
-// Samples lie within about ±1, so this is a few ulps at full scale.
-constexpr float kTolerance = 4 * FLT_EPSILON;
-
-Frames decode(const std::string& path) {
-  Frames frames;
-  WaveFile file;
-  if (file.open(path.c_str()) != WAVE_OK) return frames;
-  const int32_t count = file.countFrames();
-  frames.left.resize(static_cast<size_t>(count));
-  frames.right.resize(static_cast<size_t>(count));
-  // The module decodes under rounding toward zero; so does the reference.
-  const platform::TruncatingScope truncating;
-  file.seekFrame(0);
-  file.read(frames.left.data(), frames.right.data(), count);
-  return frames;
-}
-
-}  // namespace
-
-float between(const std::vector<float>& channel, double position) {
-  const auto frame = static_cast<size_t>(position);
-  const double fraction = position - static_cast<double>(frame);
-  const float next = frame + 1 < channel.size() ? channel[frame + 1] : channel[frame];
-  return static_cast<float>(channel[frame] + (next - channel[frame]) * fraction);
-}
 
 void expectFrameAt(const std::vector<float>* outputs, int32_t sample, float left, float right) {
   const auto s = static_cast<size_t>(sample);
-  EXPECT_NEAR(outputs[0][s], left, kTolerance) << "left at sample " << sample;
-  EXPECT_NEAR(outputs[1][s], right, kTolerance) << "right at sample " << sample;
+  EXPECT_NEAR(outputs[0][s], left, kSampleTolerance) << "left at sample " << sample;
+  EXPECT_NEAR(outputs[1][s], right, kSampleTolerance) << "right at sample " << sample;
 }
 
 void LoopFixture::TearDown() {
@@ -60,8 +28,8 @@ void LoopFixture::connect(int32_t length) {
   const float defaults[kInputs] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f};
   for (int32_t i = 0; i < kInputs; ++i) inputs[i].assign(static_cast<size_t>(length), defaults[i]);
   for (auto& output : outputs) output.assign(static_cast<size_t>(length), kUnwritten);
-  float** const in[kInputs] = {&module->gateIn,     &module->rewindIn,   &module->filePosIn,
-                               &module->startAdjIn, &module->endAdjIn,   &module->pitchIn};
+  float** const in[kInputs] = {&module->gateIn,     &module->rewindIn, &module->filePosIn,
+                               &module->startAdjIn, &module->endAdjIn, &module->pitchIn};
   float** const out[kOutputs] = {&module->outLeft, &module->outRight, &module->filePosOut,
                                  &module->playLengthOut};
   for (int32_t i = 0; i < kInputs; ++i) *in[i] = inputs[i].data();
@@ -80,7 +48,7 @@ std::string LoopFixture::writeWav(const TestWav& wav, const std::string& name) c
 void LoopFixture::load(const TestWav& wav, const std::string& name) {
   host.resolvedPath = writeWav(wav, name);
   pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
-  frames = decode(host.resolvedPath);
+  frames = decodeFrames(host.resolvedPath);
 }
 
 void LoopFixture::pinStatus(int32_t pin, int32_t status) {

@@ -9,19 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "decoded_frames.h"
 #include "playback_module.h"
 #include "recording_host.h"
 #include "test_wav.h"
-
-// The file's frames as the module's reader decodes them during play.
-struct Frames {
-  std::vector<float> left;
-  std::vector<float> right;
-  int32_t count() const { return static_cast<int32_t>(left.size()); }
-};
-
-// Linear interpolation at a position inside the file, in double, as the window does it.
-float between(const std::vector<float>& channel, double position);
 
 class LoopFixture : public ::testing::Test {
  protected:
@@ -60,7 +51,7 @@ class LoopFixture : public ::testing::Test {
   // One fetch at `position` with the play step's sign given, under the loops' rounding.
   std::pair<float, float> fetch(double position, float increment);
   // Host calls of one opcode since the last clearCalls().
-  std::vector<HostCall> callsOf(int32_t opcode) const { return host.callsOf(opcode); }
+  std::vector<RecordedCall> callsOf(int32_t opcode) const { return host.callsOf(opcode); }
   void clearCalls() { host.calls.clear(); }
 };
 

@@ -310,7 +310,8 @@ TEST_F(PlayLoop, AHostileBlockShapeChangesNothing) {
     int32_t start;
     int32_t count;
   };
-  for (const Case& c : {Case{0, 0}, Case{0, -5}, Case{-1, 2}, Case{INT32_MIN, 1}, Case{0, INT32_MIN}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{0, -5}, Case{-1, 2}, Case{INT32_MIN, 1}, Case{0, INT32_MIN}}) {
     SCOPED_TRACE(std::to_string(c.start) + ", " + std::to_string(c.count));
     start(100, 4);
     clearCalls();
@@ -322,10 +323,10 @@ TEST_F(PlayLoop, AHostileBlockShapeChangesNothing) {
 }
 
 TEST_F(PlayLoop, WhileABufferIsUnconnectedNoLoopDoesAnything) {
-  float* PlaybackModule::* const buffers[] = {
-      &PlaybackModule::gateIn,     &PlaybackModule::rewindIn,  &PlaybackModule::filePosIn,
-      &PlaybackModule::startAdjIn, &PlaybackModule::endAdjIn,  &PlaybackModule::pitchIn,
-      &PlaybackModule::outLeft,    &PlaybackModule::outRight,  &PlaybackModule::filePosOut,
+  float* PlaybackModule::*const buffers[] = {
+      &PlaybackModule::gateIn,       &PlaybackModule::rewindIn, &PlaybackModule::filePosIn,
+      &PlaybackModule::startAdjIn,   &PlaybackModule::endAdjIn, &PlaybackModule::pitchIn,
+      &PlaybackModule::outLeft,      &PlaybackModule::outRight, &PlaybackModule::filePosOut,
       &PlaybackModule::playLengthOut};
   const ProcessEntry loops[] = {&PlaybackModule::processPlayEntry,
                                 &PlaybackModule::processRepeatEntry,
@@ -349,8 +350,10 @@ TEST_F(PlayLoop, TheLoopsPutBackTheFloatingPointStateTheyFound) {
   const platform::FpState entry = platform::currentFpState();
   // Round up, round down and nearest with flush-to-zero, on SSE; the x87 word's precision.
   const platform::FpState states[] = {
-      {static_cast<uint16_t>((entry.x87Control & ~0x0C00) | 0x0800), (entry.mxcsr & ~0x6000u) | 0x4000u},
-      {static_cast<uint16_t>((entry.x87Control & ~0x0C00) | 0x0400), (entry.mxcsr & ~0x6000u) | 0x2000u},
+      {static_cast<uint16_t>((entry.x87Control & ~0x0C00) | 0x0800),
+       (entry.mxcsr & ~0x6000u) | 0x4000u},
+      {static_cast<uint16_t>((entry.x87Control & ~0x0C00) | 0x0400),
+       (entry.mxcsr & ~0x6000u) | 0x2000u},
       {static_cast<uint16_t>(entry.x87Control & ~0x0300), entry.mxcsr | 0x8000u},
   };
   for (const ProcessEntry loop :
@@ -395,6 +398,45 @@ TEST_F(PlayLoop, TheIdleCountStopsAtItsLargestValue) {
   module->idleCount = INT32_MAX - 2;
   runAll();
   EXPECT_EQ(module->idleCount, INT32_MAX);
+}
+
+// Constant inputs make a steady run, which the loop plays on a short path; a change of any
+// input, wherever it falls in the block, must still act on its own sample.
+TEST_F(PlayLoop, AnInputChangeInsideASteadyRunActsOnItsOwnSample) {
+  struct Case {
+    const char* name;
+    Input pin;
+    float value;
+    bool sounds;      // at the changed sample
+    double position;  // the frame it sounds, if it does
+    double next;      // the frame the sample after it sounds
+  };
+  const Case cases[] = {
+      {"start adj above the position", START_ADJ, 0.9f, false, 0, -1},
+      {"end adj below the position", END_ADJ, 0.001f, false, 0, -1},
+      {"the gate going off", GATE, 0.0f, false, 0, -1},
+      {"a rewind", REWIND, 1.0f, true, 0.0, 1.0},
+      {"a file pos change", FILE_POS, 0.5f, false, 0, 499.5},
+      {"a pitch an octave up", PITCH, 0.6f, true, -1, -2},
+  };
+  for (const Case& c : cases) {
+    for (int32_t at : {19, 20, 21, 22, 62, 63}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+      start(1000, 64);
+      setFrom(c.pin, at, c.value);
+      runAll();
+      for (int32_t i = 0; i < at; ++i) expectPosition(i, i);
+      const double position = c.position < 0 ? at : c.position;
+      if (c.sounds) {
+        expectPosition(at, position);
+      } else {
+        expectSilent(at);
+      }
+      if (at + 1 < 64 && c.next != -1) {
+        expectPosition(at + 1, c.next == -2 ? at + module->increment : c.next);
+      }
+    }
+  }
 }
 
 }  // namespace

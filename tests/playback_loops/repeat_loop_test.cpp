@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "loop_fixture.h"
+#include "looped_wav.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ TEST_F(RepeatLoop, ARangeOf0To100WrapsBeforeFrame100AndDipsFromFrame0) {
     int32_t frame;
     float gain;
   };
-  const Case cases[] = {{0, 0, 0.75f},    {50, 50, 0.7625f}, {99, 99, 0.77475f},
-                        {100, 0, 0.75f},  {150, 50, 0.7625f}, {199, 99, 0.77475f},
+  const Case cases[] = {{0, 0, 0.75f},   {50, 50, 0.7625f},  {99, 99, 0.77475f},
+                        {100, 0, 0.75f}, {150, 50, 0.7625f}, {199, 99, 0.77475f},
                         {200, 0, 0.75f}};
   for (const Case& c : cases) expectScaledFrame(c.sample, c.frame, c.gain);
   for (int32_t i = 0; i < 250; ++i) expectScaledFrame(i, i % 100, seamGain(i % 100));
@@ -57,8 +58,8 @@ TEST_F(RepeatLoop, ARangeOf5000To20000DipsAtBothEnds) {
     int32_t frame;
     float gain;
   };
-  const Case cases[] = {{5000, 0.75f},   {5999, 0.99975f}, {6000, 1.0f},     {12000, 1.0f},
-                        {19000, 1.0f},   {19001, 0.99975f}, {19999, 0.75025f}};
+  const Case cases[] = {{5000, 0.75f}, {5999, 0.99975f},  {6000, 1.0f},     {12000, 1.0f},
+                        {19000, 1.0f}, {19001, 0.99975f}, {19999, 0.75025f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     expectScaledFrame(c.frame - 5000, c.frame, c.gain);
@@ -85,10 +86,7 @@ TEST_F(RepeatLoop, BackwardPlayWrapsAtTheRangeStartToTheRangeEnd) {
 // Use File Loop takes the file's loop, 1000 to 2000, as the repeat range; Start Adj and
 // End Adj (300 to 2700) still set the range that Rewind and Play Length see.
 TEST_F(RepeatLoop, UseFileLoopRepeatsTheFilesLoopWhileRewindKeepsTheAdjustedRange) {
-  TestWav wav = rampWav(3001);
-  wav.hasLoop = true;
-  wav.loopStart = 1000;
-  wav.loopEnd = 2000;
+  const TestWav wav = loopedRamp(3001, 1000, 2000);
   start(wav, 1800);
   module->useFileLoop = 1;
   set(START_ADJ, 0.1f);
@@ -111,10 +109,7 @@ TEST_F(RepeatLoop, AWrapGoesToTheFilePosTargetOnlyWithoutTheFileLoop) {
   for (const Case& c : {Case{"file loop off: to File Pos", 0, 0.5f * 3000.0f},
                         Case{"file loop on: to the loop start", 1, 100.0}}) {
     SCOPED_TRACE(c.name);
-    TestWav wav = rampWav(3001);
-    wav.hasLoop = true;
-    wav.loopStart = 100;
-    wav.loopEnd = 200;
+    const TestWav wav = loopedRamp(3001, 100, 200);
     start(wav, 40);
     module->useFileLoop = c.useFileLoop;
     module->rewindMode = 1;
@@ -147,7 +142,7 @@ TEST_F(RepeatLoop, TriggerModePlaysOnThroughSilenceAndWraps) {
   module->gateMode = 1;
   set(END_ADJ, 0.1f);
   set(GATE, 0.0f);
-  inputs[GATE][0] = 1.0f;       // one trigger
+  inputs[GATE][0] = 1.0f;         // one trigger
   setFrom(FILE_POS, 150, 0.05f);  // one silent sample, then play goes on from frame 50
   runAll();
   for (int32_t i = 0; i < 150; ++i) expectScaledFrame(i, i % 100, seamGain(i % 100));
@@ -185,16 +180,56 @@ TEST_F(RepeatLoop, SilenceAtNegativePositionsStaysSilence) {
 // A loop end at the frame count lets repeat play reach past the last frame, which then
 // interpolates towards itself.
 TEST_F(RepeatLoop, ALoopEndAtTheFrameCountPlaysTheLastFrameAsItsOwnNeighbour) {
-  TestWav wav = rampWav(1030, 2, 16, 22050);  // half the host's rate: a step of 0.5
-  wav.hasLoop = true;
-  wav.loopStart = 0;
-  wav.loopEnd = 1030;
+  const TestWav wav = loopedRamp(1030, 0, 1030, 22050);  // half the host's rate: a step of 0.5
   start(wav, 2061);
   module->useFileLoop = 1;
   runAll();
   expectScaledFrame(2058, 1029.0, seamGain(1.0f));
   expectScaledFrame(2059, 1029.0, seamGain(0.5f));
   expectScaledFrame(2060, 0.0, 0.75f);
+}
+
+// The repeat range runs 50 frames past the file's end: those positions are silent and
+// count as idle, and the first frame after the wrap sets the count back to 0.
+TEST_F(RepeatLoop, PositionsPastTheFileCountAsIdleUntilAFrameSounds) {
+  const TestWav wav = loopedRamp(100, 90, 150);
+  start(wav, 64);
+  module->useFileLoop = 1;
+  module->playPos = 90.0;
+  run(0, 30);  // 90 to 99 sound, 100 to 119 do not
+  EXPECT_EQ(module->idleCount, 20);
+  expectFrameAt(outputs, 29, 0.0f, 0.0f);
+  run(30, 34);  // 120 to 149 do not, then 90 to 93 sound
+  EXPECT_EQ(module->idleCount, 0);
+  expectScaledFrame(63, 93, seamGain(93.0f));
+}
+
+// A loop from -20 to 50, backward: -1 to -19 lie outside the file and count as idle, and
+// the wrap lands back in the window without a refill; the frames there start the count
+// afresh. Samples 0 to 50 sound 50 to 0, 51 to 69 are idle, 70 wraps to 50, 120 sounds 0
+// and 121 on are idle again; the blocks split the run where the count is read.
+TEST_F(RepeatLoop, FramesFromTheWindowStartTheIdleCountAfresh) {
+  struct Case {
+    std::vector<int32_t> blocks;
+    std::vector<int32_t> idleAfter;
+  };
+  for (const Case& c : {Case{{60, 66}, {9, 5}}, Case{{60, 61}, {9, 0}}}) {
+    SCOPED_TRACE(c.blocks[1]);
+    const TestWav wav = loopedRamp(200, -20, 50);
+    start(wav, 126);
+    ASSERT_EQ(module->loopStart, -20.0f);
+    module->useFileLoop = 1;
+    module->direction = 1;
+    pinStatus(PIN_DIRECTION, STREAM_ONE_OFF);
+    module->playPos = 50.0;
+    int32_t first = 0;
+    for (size_t k = 0; k < c.blocks.size(); ++k) {
+      run(first, c.blocks[k]);
+      first += c.blocks[k];
+      EXPECT_EQ(module->idleCount, c.idleAfter[k]) << "after block " << k;
+    }
+    expectScaledFrame(70, 50, seamGain(50.0f));
+  }
 }
 
 }  // namespace

@@ -254,6 +254,9 @@ TEST_F(SampleWindow, AFailedReadEndsTheFileWhereItFailed) {
     expectFrameAt(outputs, failing + 1, 0.0f, 0.0f);
     EXPECT_EQ(module->frameCount, c.frameCount);
     EXPECT_FLOAT_EQ(module->posScale, c.posScale);
+    EXPECT_FLOAT_EQ(outputs[POS_OUT][static_cast<size_t>(failing)],
+                    c.posScale * static_cast<float>(c.frameCount + 1))
+        << "the sample of the failed read already shows the new scale";
     for (const float position : outputs[POS_OUT]) EXPECT_TRUE(std::isfinite(position));
   }
 }

@@ -1,0 +1,379 @@
+// Whole scenarios through the module library as a host loads it: the host stand-in
+// feeds the inputs, splits blocks at events and records what comes out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "decoded_frames.h"
+#include "host_instance.h"
+#include "looped_wav.h"
+#include "test_wav.h"
+
+namespace {
+
+enum Pin : int32_t {
+  GATE,
+  REWIND,
+  FILE_NAME,
+  FILE_POS,
+  START_ADJ,
+  END_ADJ,
+  PITCH,
+  DIRECTION,
+  REPEAT,
+  USE_FILE_LOOP,
+  REWIND_MODE,
+  GATE_MODE,
+  OUT_LEFT,
+  OUT_RIGHT,
+  OUT_FILE_POS,
+  OUT_PLAY_LENGTH
+};
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+// From `first`, `count` samples sound the file from `position` on by `step` per sample,
+// at `gain` of its level; a run with `silent` set holds 0 on both outputs.
+struct Stretch {
+  int32_t first;
+  int32_t count;
+  double position = 0.0;
+  double step = 1.0;
+  float gain = 1.0f;
+  bool silent = false;
+};
+Stretch silence(int32_t first, int32_t count) { return {first, count, 0.0, 0.0, 1.0f, true}; }
+Stretch at(int32_t sample, double position, float gain = 1.0f) {
+  return {sample, 1, position, 0.0, gain};
+}
+
+// 0 up to `sample`, then `value`.
+std::vector<float> stepAt(size_t sample, float value) {
+  std::vector<float> samples(sample + 1, 0.0f);
+  samples.back() = value;
+  return samples;
+}
+
+struct Signal {
+  Pin pin;
+  std::vector<float> samples;  // the last one is held
+};
+struct ListValue {
+  Pin pin;
+  int32_t item;
+};
+
+struct Case {
+  const char* name;
+  TestWav wav;
+  std::vector<ListValue> lists;
+  std::vector<Signal> signals;
+  int32_t length;
+  std::vector<Stretch> expected;
+  float hostRate = 44100.0f;
+};
+
+std::shared_ptr<ModuleLibrary> library() {
+  static std::shared_ptr<ModuleLibrary> loaded = [] {
+    std::string error;
+    auto lib = ModuleLibrary::load(QUORREL_LIBRARY_PATH, error);
+    EXPECT_NE(lib, nullptr) << error;
+    return lib;
+  }();
+  return loaded;
+}
+
+class Scenario : public ::testing::Test {
+ protected:
+  std::unique_ptr<HostInstance> host;
+  Frames frames;
+
+  // Opens an instance with the file on its file pin from sample 0; Gate is on unless
+  // a signal says otherwise.
+  void start(const std::string& name, const TestWav& wav, HostSettings settings = {}) {
+    settings.baseFolder = testFolder();
+    std::string fileName = "Scenario_" + name + ".wav";
+    for (char& c : fileName) {
+      if (c == ' ' || c == '/' || c == ',') c = '_';
+    }
+    wav.writeTo(settings.baseFolder + "/" + fileName);
+    frames = decodeFrames(settings.baseFolder + "/" + fileName);
+    std::string error;
+    host = HostInstance::create(library(), settings, error);
+    ASSERT_NE(host, nullptr) << error;
+    host->setControl(FILE_NAME, fileName, 0);
+    host->setInputSignal(GATE, {1.0f});
+  }
+  void expectRuns(const std::vector<Stretch>& runs) {
+    const std::vector<float>& left = host->output(OUT_LEFT);
+    const std::vector<float>& right = host->output(OUT_RIGHT);
+    for (const Stretch& run : runs) {
+      for (int32_t k = 0; k < run.count; ++k) {
+        const auto s = static_cast<size_t>(run.first + k);
+        ASSERT_LT(s, left.size());
+        const double position = run.position + k * run.step;
+        const float l = run.silent ? 0.0f : between(frames.left, position) * run.gain;
+        const float r = run.silent ? 0.0f : between(frames.right, position) * run.gain;
+        EXPECT_NEAR(left[s], l, kSampleTolerance) << "sample " << s;
+        EXPECT_NEAR(right[s], r, kSampleTolerance) << "sample " << s;
+      }
+    }
+  }
+  // Positions read back from the File Pos output, in frames.
+  std::vector<double> positions(int32_t lastFrame) const {
+    std::vector<double> result;
+    for (float p : host->output(OUT_FILE_POS)) result.push_back(static_cast<double>(p) * lastFrame);
+    return result;
+  }
+};
+
+const float kStart = 0.1f * 999.0f;  // Start Adj 0.1 of a 1000-frame file
+const float kEnd = 0.9f * 999.0f;    // End Adj 0.9
+const Signal kRange[] = {{START_ADJ, {0.1f}}, {END_ADJ, {0.9f}}, {FILE_POS, {0.5f}}};
+
+std::vector<Signal> withRange(std::vector<Signal> signals) {
+  signals.insert(signals.begin(), std::begin(kRange), std::end(kRange));
+  return signals;
+}
+
+TEST_F(Scenario, PlaysTheFileAsItsControlsSay) {
+  const Case cases[] = {
+      {"forward through 2000 frames",
+       rampWav(2000),
+       {{REPEAT, 0}},
+       {},
+       2003,
+       {{0, 2000}, silence(2000, 3)}},
+      {"forward through 1024 frames",
+       rampWav(1024),
+       {{REPEAT, 0}},
+       {},
+       1027,
+       {{0, 1024}, silence(1024, 3)}},
+      {"backward from 1999",
+       rampWav(2000),
+       {{REPEAT, 0}, {DIRECTION, 1}},
+       {{REWIND, {1.0f, 0.0f}}},
+       2002,
+       {{0, 2000, 1999.0, -1.0}, silence(2000, 2)}},
+      {"an off/on gate, negative included",
+       rampWav(100),
+       {{REPEAT, 0}},
+       {{GATE, {0, 1, 1, 0, -1, -1, 0}}},
+       7,
+       {silence(0, 1), {1, 2, 0.0}, silence(3, 1), {4, 2, 2.0}, silence(6, 1)}},
+      {"a trigger plays on",
+       rampWav(100),
+       {{REPEAT, 0}, {GATE_MODE, 1}},
+       {{GATE, {0, 1, 0}}},
+       6,
+       {silence(0, 1), {1, 5, 0.0}}},
+      {"rewind, full, forward",
+       rampWav(1000),
+       {{REPEAT, 0}},
+       withRange({{REWIND, {0, 0, 0, 1}}}),
+       6,
+       {silence(0, 1), {1, 2, 499.5}, {3, 3, kStart}}},
+      {"rewind, full, backward",
+       rampWav(1000),
+       {{REPEAT, 0}, {DIRECTION, 1}},
+       withRange({{REWIND, {0, 0, 0, 1}}}),
+       6,
+       {silence(0, 1), {1, 2, 499.5, -1.0}, {3, 3, kEnd, -1.0}}},
+      {"rewind, file pos, forward",
+       rampWav(1000),
+       {{REPEAT, 0}, {REWIND_MODE, 1}},
+       withRange({{REWIND, {0, 0, 0, 1}}}),
+       6,
+       {silence(0, 1), {1, 2, 499.5}, {3, 3, 499.5}}},
+      {"rewind, file pos, backward",
+       rampWav(1000),
+       {{REPEAT, 0}, {REWIND_MODE, 1}, {DIRECTION, 1}},
+       withRange({{REWIND, {0, 0, 0, 1}}}),
+       6,
+       {silence(0, 1), {1, 2, 499.5, -1.0}, {3, 3, 499.5, -1.0}}},
+      {"rewind on a step from 0 to -1",
+       rampWav(1000),
+       {{REPEAT, 0}},
+       withRange({{REWIND, {0, 0, 0, -1}}}),
+       6,
+       {{3, 3, kStart}}},
+      {"no rewind on a step from 0.3 to 0.7",
+       rampWav(1000),
+       {{REPEAT, 0}},
+       withRange({{REWIND, {0, 0, 0, 0.3f, 0.3f, 0.7f}}}),
+       8,
+       {{3, 5, kStart}}},
+      {"a file pos change mid-block",
+       rampWav(1000),
+       {{REPEAT, 0}},
+       {{FILE_POS, stepAt(10, 0.25f)}},
+       16,
+       {{0, 10, 0.0}, silence(10, 1), {11, 5, 249.75}}},
+      {"start adj above end adj",
+       rampWav(1000),
+       {{REPEAT, 0}},
+       {{START_ADJ, {0.6f}}, {END_ADJ, {0.4f}}},
+       20,
+       {silence(0, 20)}},
+      {"a file at 44100 Hz on a 48000 Hz host",
+       rampWav(1000),
+       {{REPEAT, 0}},
+       {},
+       900,
+       {{0, 900, 0.0, 44100.0f / 48000.0f}},
+       48000.0f},
+      {"mono", rampWav(1500, 1, 16), {{REPEAT, 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
+      {"24-bit", rampWav(1500, 2, 24), {{REPEAT, 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
+      {"24-bit mono", rampWav(1500, 1, 24), {{REPEAT, 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
+      {"repeat over 0 to 100",
+       rampWav(1001),
+       {},
+       {{END_ADJ, {0.1f}}},
+       251,
+       {at(0, 0, 0.75f), at(50, 50, 0.7625f), at(99, 99, 0.77475f), at(100, 0, 0.75f),
+        at(250, 50, 0.7625f)}},
+      {"repeat over 5000 to 20000",
+       rampWav(20001),
+       {},
+       {{START_ADJ, {0.25f}}, {REWIND, {1, 0}}},
+       15002,
+       {at(0, 5000, 0.75f),
+        at(999, 5999, 0.99975f),
+        {1000, 13001, 6000.0},
+        at(14001, 19001, 0.99975f),
+        at(14999, 19999, 0.75025f),
+        at(15000, 5000, 0.75f),
+        at(15001, 5001, 0.75025f)}},
+      {"use file loop",
+       loopedRamp(3001, 1000, 2000),
+       {{USE_FILE_LOOP, 1}},
+       {{START_ADJ, {0.1f}}, {END_ADJ, {0.9f}}, {REWIND, {1, 0}}},
+       1701,
+       {at(0, 300, 0.825f), at(1699, 1999, 0.75025f), at(1700, 1000)}},
+      {"a trigger plays on under repeat, through a file pos change",
+       rampWav(1001),
+       {{GATE_MODE, 1}},
+       {{END_ADJ, {0.1f}}, {GATE, {1, 0}}, {FILE_POS, stepAt(150, 0.05f)}},
+       251,
+       {at(0, 0, 0.75f), at(99, 99, 0.77475f), at(100, 0, 0.75f), silence(150, 1),
+        at(151, 50, 0.7625f), at(250, 49, 0.76225f)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostSettings settings;
+    settings.sampleRate = c.hostRate;
+    settings.blockSize = 64;
+    start(c.name, c.wav, settings);
+    for (const ListValue& v : c.lists) host->setListValue(v.pin, v.item, 0);
+    for (const Signal& s : c.signals) host->setInputSignal(s.pin, s.samples);
+    host->render(c.length);
+    expectRuns(c.expected);
+  }
+}
+
+// The step read back from the File Pos output: 2^(10 × (Pitch − 0.5)) per sample within
+// the table's interpolation, or the previous step where Pitch lies outside the table.
+TEST_F(Scenario, PitchSetsTheStepAtOneVoltPerOctave) {
+  struct PitchCase {
+    float pitch;
+    double step;
+    double tolerance;
+  };
+  const PitchCase cases[] = {{0.5f, 1.0, 0.0},
+                             {0.6f, 2.0, 2e-3},
+                             {1.0f, 1.0, 0.0},
+                             {-1.0f, 0x1p-15, 1e-12},
+                             {kNan, 1.0, 0.0}};
+  for (const PitchCase& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    start("pitch", rampWav(3000));
+    host->setListValue(REPEAT, 0, 0);
+    host->setInputSignal(PITCH, {c.pitch});
+    host->render(40);
+    const std::vector<double> p = positions(2999);
+    for (size_t i = 1; i < p.size(); ++i) {
+      EXPECT_NEAR(p[i] - p[i - 1], c.step, c.tolerance + 1e-3 * c.step) << i;
+    }
+  }
+}
+
+TEST_F(Scenario, PlayLengthIsTheRangeInMillisecondsOverTen) {
+  start("play length", rampWav(1001));
+  host->setInputSignal(START_ADJ, {0.25f});
+  host->setInputSignal(END_ADJ, {0.75f});
+  host->setInputSignal(REWIND, {1.0f, 0.0f});
+  host->render(8);
+  for (float length : host->output(OUT_PLAY_LENGTH)) {
+    EXPECT_FLOAT_EQ(length, 500 * 100 / 44100.0f);
+  }
+}
+
+std::vector<HostCall> sleepSequence(int32_t clock) {
+  std::vector<HostCall> calls;
+  for (int32_t pin = OUT_LEFT; pin <= OUT_PLAY_LENGTH; ++pin) {
+    calls.push_back({HOST_GET_SAMPLE_CLOCK, 0, 0, 0, 0.0f});
+    calls.push_back({HOST_SET_PIN_STATUS, pin, STREAM_ONE_OFF, clock, 0.0f});
+  }
+  calls.push_back({HOST_SLEEP, 0, 0, 0, 0.0f});
+  return calls;
+}
+
+// Block size 64: silence from sample 0 sleeps after the block that takes the count past
+// 1064, the one from 1024 to 1088; a block size of 16 set after open sleeps after the
+// block from 960 to 1024, past 1016.
+TEST_F(Scenario, ASilentModuleAsksToSleepAfterABlockPlus1000Samples) {
+  struct SleepCase {
+    const char* name;
+    int32_t blockSizeAfterOpen;
+    int32_t sleepClock;
+  };
+  for (const SleepCase& c :
+       {SleepCase{"block size 64", 64, 1024}, SleepCase{"changed to 16", 16, 960}}) {
+    SCOPED_TRACE(c.name);
+    HostSettings settings;
+    settings.blockSize = 64;
+    start("sleep", rampWav(100), settings);
+    host->setInputSignal(GATE, {0.0f});
+    host->dispatch(MOD_SET_BLOCK_SIZE, 0, c.blockSizeAfterOpen);
+    host->render(c.sleepClock);
+    host->clearLogs();
+    host->render(64);
+    EXPECT_EQ(host->sleepClocks(), (std::vector<int64_t>{c.sleepClock}));
+    const std::vector<HostCall> calls = host->trace();
+    EXPECT_EQ(calls, sleepSequence(c.sleepClock));
+    EXPECT_TRUE(host->asleep());
+  }
+}
+
+// A Pitch that changes on every sample streams, which installs the play loop; 65 silent
+// samples later the loop hands over to the idle loop, once.
+TEST_F(Scenario, ThePlayLoopHandsOverAfterABlockAndOneSampleOfSilence) {
+  HostSettings settings;
+  settings.blockSize = 64;
+  start("handover", rampWav(100), settings);
+  host->setListValue(REPEAT, 0, 0);
+  host->setInputSignal(GATE, {0.0f});
+  std::vector<float> wobble(200);
+  for (size_t i = 0; i < wobble.size(); ++i) wobble[i] = 0.5f + 0.001f * static_cast<float>(i % 2);
+  host->setInputSignal(PITCH, wobble);
+  host->clearLogs();
+  const auto processChanges = [&] {
+    int32_t changes = 0;
+    for (const HostCall& call : host->trace()) changes += call.opcode == HOST_PROCESS_CHANGED;
+    host->clearLogs();
+    return changes;
+  };
+  host->render(64);
+  EXPECT_EQ(processChanges(), 2) << "idle after the load, the play loop once Pitch streams";
+  host->render(1);
+  EXPECT_EQ(processChanges(), 1) << "the 65th silent sample hands over";
+  host->render(63);
+  EXPECT_EQ(processChanges(), 0) << "once";
+}
+
+}  // namespace
