@@ -90,6 +90,11 @@ bool HostInstance::setInputSignal(int32_t pin, std::vector<float> samples) {
   return true;
 }
 
+bool HostInstance::setInputTimeline(int32_t pin, const InputTimeline& timeline) {
+  if (!validPin(pin)) return false;
+  return setInputSignal(pin, timeline.samples(settings_.sampleRate, pins_[pin].signal.resting()));
+}
+
 bool HostInstance::setControl(int32_t pin, std::string value, int64_t atSample) {
   if (!validPin(pin) || pins_[pin].isAudio()) return false;
   auto later = std::upper_bound(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "host_log.h"
 #include "host_pin.h"
+#include "input_timeline.h"
 #include "module_abi.h"
 #include "module_library.h"
 
@@ -23,6 +25,9 @@ struct HostSettings {
   bool keepCallingWhenAsleep = false;
   std::string baseFolder;  // where relative file names are looked for
 };
+
+// Told the samples rendered so far and the samples asked for, after every block.
+using RenderProgress = std::function<void(int64_t done, int64_t total)>;
 
 class HostInstance {
  public:
@@ -41,13 +46,16 @@ class HostInstance {
 
   // The whole input from sample 0 on, one value per sample, the last held after it.
   bool setInputSignal(int32_t pin, std::vector<float> samples);
+  // The same from a timeline, sampled at the host's rate; before its first point the
+  // input rests at the pin's default.
+  bool setInputTimeline(int32_t pin, const InputTimeline& timeline);
   // A list item (by position or name), a number or a text, taking effect at a sample;
   // the module hears of it as a one-off on the pin. False for a pin that takes none.
   bool setControl(int32_t pin, std::string value, int64_t atSample);
   bool setListValue(int32_t pin, int32_t item, int64_t atSample);
 
   // Renders the next sampleCount samples in blocks of the settings' size.
-  void render(int64_t sampleCount);
+  void render(int64_t sampleCount, const RenderProgress& progress = {});
   // Every sample an audio output has produced so far; empty for other pins.
   const std::vector<float>& output(int32_t pin) const;
   int64_t sampleClock() const { return clock_; }

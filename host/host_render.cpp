@@ -3,11 +3,13 @@
 
 #include "host_instance.h"
 
-void HostInstance::render(int64_t sampleCount) {
-  while (sampleCount > 0 && record_ != nullptr) {
-    const auto length = static_cast<int32_t>(std::min<int64_t>(settings_.blockSize, sampleCount));
+void HostInstance::render(int64_t sampleCount, const RenderProgress& progress) {
+  for (int64_t done = 0; done < sampleCount && record_ != nullptr;) {
+    const auto length =
+        static_cast<int32_t>(std::min<int64_t>(settings_.blockSize, sampleCount - done));
     renderBlock(length);
-    sampleCount -= length;
+    done += length;
+    if (progress) progress(done, sampleCount);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "module_render.h"
 
-#include <algorithm>
-
 #include "host_instance.h"
 
 namespace {
@@ -32,23 +30,9 @@ bool feedInputs(HostInstance& host, const RenderOptions& options, const std::str
   for (const auto& [name, timeline] : options.inputs) {
     const int32_t pin = pinNamed(host, name, PIN_INPUT, error);
     if (pin < 0) continue;
-    host.setInputSignal(pin,
-                        timeline.samples(options.sampleRate, host.pins()[pin].signal.resting()));
+    host.setInputTimeline(pin, timeline);
   }
   return error.empty();
-}
-
-// Whole blocks of about a second each, so that reporting progress changes no block.
-void renderInSteps(HostInstance& host, const RenderOptions& options, int64_t sampleCount,
-                   const ProgressReport& progress) {
-  const int64_t step =
-      std::max<int64_t>(1, options.sampleRate / options.blockSize) * options.blockSize;
-  for (int64_t done = 0; done < sampleCount;) {
-    const int64_t length = std::min(step, sampleCount - done);
-    host.render(length);
-    done += length;
-    if (progress) progress(done);
-  }
 }
 
 float firstValue(const HostInstance& host, const std::string& name) {
@@ -60,7 +44,7 @@ float firstValue(const HostInstance& host, const std::string& name) {
 
 bool renderThroughModule(const RenderOptions& options, const std::string& libraryPath,
                          const std::string& inputPath, int64_t sampleCount,
-                         const ProgressReport& progress, RenderedSignals& rendered,
+                         const RenderProgress& progress, RenderedSignals& rendered,
                          std::string& error) {
   auto library = ModuleLibrary::load(libraryPath, error);
   if (library == nullptr) return false;
@@ -77,7 +61,7 @@ bool renderThroughModule(const RenderOptions& options, const std::string& librar
     return false;
   }
 
-  renderInSteps(*host, options, sampleCount, progress);
+  host->render(sampleCount, progress);
   std::vector<float>* targets[] = {&rendered.left, &rendered.right, &rendered.filePos,
                                    &rendered.playLength};
   for (int i = 0; i < 4; ++i) *targets[i] = host->output(outputs[i]);

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "host_instance.h"
 #include "render_options.h"
 
 struct RenderedSignals {
@@ -18,12 +18,9 @@ struct RenderedSignals {
   float endAdj = 1.0f;
 };
 
-// Told the samples rendered so far, now and then.
-using ProgressReport = std::function<void(int64_t done)>;
-
 // False, with the reason in error (naming the library), when the library or its pins are
 // not what the tool needs. inputPath is handed to the module as the file pin's text.
 bool renderThroughModule(const RenderOptions& options, const std::string& libraryPath,
                          const std::string& inputPath, int64_t sampleCount,
-                         const ProgressReport& progress, RenderedSignals& rendered,
+                         const RenderProgress& progress, RenderedSignals& rendered,
                          std::string& error);

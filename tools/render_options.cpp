@@ -39,7 +39,7 @@ constexpr const char* kTimelineHelp =
 
 std::string timelineProblem(const std::string& text, bool semitones) {
   try {
-    Timeline::parse(text, semitones);
+    parseTimeline(text, semitones);
     return "";
   } catch (const std::invalid_argument& problem) {
     return problem.what();
@@ -130,7 +130,7 @@ void collect(const CLI::App& app, Parsed& parsed) {
     const bool given = app.count(input.option) > 0;
     if (!given && input.fallback == nullptr) continue;
     const std::string text = given ? parsed.inputs[input.option] : input.fallback;
-    options.inputs.emplace(input.pin, Timeline::parse(text, input.semitones));
+    options.inputs.emplace(input.pin, parseTimeline(text, input.semitones));
   }
   static const SampleFormat formats[] = {SampleFormat::Float, SampleFormat::Pcm16,
                                          SampleFormat::Pcm24};

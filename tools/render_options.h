@@ -38,9 +38,10 @@ struct RenderOptions {
   std::string output;
   std::string csv;
   std::string plot;
-  std::string module;                      // empty: the library beside the tool
-  std::map<std::string, int32_t> lists;    // pin name -> choice position, for those given
-  std::map<std::string, Timeline> inputs;  // pin name -> timeline, for those given or defaulted
+  std::string module;                    // empty: the library beside the tool
+  std::map<std::string, int32_t> lists;  // pin name -> choice position, for those given
+  // pin name -> timeline, for those given or defaulted
+  std::map<std::string, InputTimeline> inputs;
   int32_t sampleRate = 44100;
   int32_t blockSize = 1024;
   std::optional<double> duration;  // seconds; without it, the input file's length

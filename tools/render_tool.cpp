@@ -70,8 +70,8 @@ class Run {
     std::string error;
     const std::string path = fs::absolute(options_.input).string();
     if (!renderThroughModule(
-            options_, library_, path, count, [&bar](int64_t done) { bar.update(done); }, rendered_,
-            error)) {
+            options_, library_, path, count, [&bar](int64_t done, int64_t) { bar.update(done); },
+            rendered_, error)) {
       return fail(error);
     }
     if (silentThroughout(rendered_)) {

@@ -1,6 +1,5 @@
 #include "timeline.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -72,8 +71,6 @@ TimelinePoint pointFrom(const std::string& item, bool allowSemitones) {
   return point;
 }
 
-double endOf(const TimelinePoint& point) { return point.time + point.length; }
-
 std::vector<std::string> items(const std::string& text) {
   std::vector<std::string> found;
   size_t start = 0;
@@ -87,72 +84,18 @@ std::vector<std::string> items(const std::string& text) {
 
 }  // namespace
 
-Timeline Timeline::parse(const std::string& text, bool allowSemitones) {
+InputTimeline parseTimeline(const std::string& text, bool allowSemitones) {
   const std::vector<std::string> parts = items(text);
-  Timeline timeline;
+  InputTimeline timeline;
   if (parts.size() == 1 && parts[0].find_first_of(":~") == std::string::npos) {
-    timeline.points_.push_back({TimelinePoint::Step, 0.0, 0.0, volts(parts[0], allowSemitones)});
+    timeline.append({TimelinePoint::Step, 0.0, 0.0, volts(parts[0], allowSemitones)});
     return timeline;
   }
   for (const std::string& part : parts) {
     if (part.empty()) throw std::invalid_argument("an empty point in '" + text + "'");
-    const TimelinePoint point = pointFrom(part, allowSemitones);
-    if (!timeline.points_.empty() && point.time < endOf(timeline.points_.back())) {
+    if (!timeline.append(pointFrom(part, allowSemitones))) {
       throw std::invalid_argument("'" + part + "' comes before the point ahead of it ends");
     }
-    timeline.points_.push_back(point);
   }
   return timeline;
-}
-
-double Timeline::endTime() const { return points_.empty() ? 0.0 : endOf(points_.back()); }
-
-namespace {
-
-// A change of value at one sample, with or without a ramp leading up to it.
-struct Breakpoint {
-  int64_t sample;
-  double volts;
-  bool ramp;
-};
-
-int64_t sampleAt(double time, double sampleRate) {
-  return static_cast<int64_t>(std::llround(time * sampleRate));
-}
-
-std::vector<Breakpoint> breakpoints(const std::vector<TimelinePoint>& points, double sampleRate,
-                                    double restingVolts) {
-  std::vector<Breakpoint> found;
-  double held = restingVolts;
-  for (const TimelinePoint& point : points) {
-    const int64_t at = sampleAt(point.time, sampleRate);
-    found.push_back({at, point.volts, point.kind == TimelinePoint::Ramp});
-    if (point.kind == TimelinePoint::Pulse) {
-      // However short, a pulse lasts a sample, or the module would never see it.
-      found.push_back({std::max(at + 1, sampleAt(endOf(point), sampleRate)), held, false});
-    } else {
-      held = point.volts;
-    }
-  }
-  return found;
-}
-
-}  // namespace
-
-std::vector<float> Timeline::samples(double sampleRate, float restingSignal) const {
-  const double restingVolts = restingSignal * 10.0;
-  const std::vector<Breakpoint> changes = breakpoints(points_, sampleRate, restingVolts);
-  std::vector<float> signal;
-  double value = restingVolts;
-  for (const Breakpoint& change : changes) {
-    const auto from = static_cast<int64_t>(signal.size());
-    const int64_t span = change.sample - from;
-    for (int64_t i = 0; i < span; ++i) {
-      const double volts = change.ramp ? value + (change.volts - value) * i / span : value;
-      signal.push_back(static_cast<float>(volts / 10.0));
-    }
-    value = change.volts;
-  }
-  signal.push_back(static_cast<float>(value / 10.0));
-  return signal;
 }

@@ -2,62 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-// At 10 samples a second a point's time reads directly as a sample index.
-constexpr double kRate = 10.0;
+bool operator==(const TimelinePoint& a, const TimelinePoint& b) {
+  return a.kind == b.kind && a.time == b.time && a.length == b.length && a.volts == b.volts;
+}
 
-std::vector<float> signal(const std::string& text, float resting = 0.0f, bool semitones = false) {
-  return Timeline::parse(text, semitones).samples(kRate, resting);
+std::string described(const TimelinePoint& p) {
+  std::ostringstream out;
+  out << "{kind " << p.kind << ", at " << p.time << " for " << p.length << ", " << p.volts << " V}";
+  return out.str();
 }
 
 std::string problemWith(const std::string& text, bool semitones = false) {
   try {
-    Timeline::parse(text, semitones);
+    parseTimeline(text, semitones);
   } catch (const std::invalid_argument& problem) {
     return problem.what();
   }
   return "";
 }
 
-TEST(Timeline, AConstantHoldsFromTheFirstSampleInSignalUnits) {
-  EXPECT_EQ(signal("5", 0.3f), std::vector<float>{0.5f});
-  EXPECT_EQ(signal("-2.5V"), std::vector<float>{-0.25f});
-}
+using Kind = TimelinePoint::Kind;
 
-TEST(Timeline, StepsHoldTheRestingValueUntilTheirTimeAndStopAfterTheLastChange) {
-  EXPECT_EQ(signal("0.2:10,0.5:0", 0.5f), (std::vector<float>{0.5f, 0.5f, 1.0f, 1.0f, 1.0f, 0.0f}));
-}
-
-TEST(Timeline, ARampRunsFromThePointBeforeAndReachesItsValueAtItsTime) {
-  EXPECT_EQ(signal("0.1:0,0.5~4"), (std::vector<float>{0.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f}));
-}
-
-TEST(Timeline, AFirstRampStartsFromTheRestingValueAtSampleZero) {
-  EXPECT_EQ(signal("0.2~7", 0.5f), (std::vector<float>{0.5f, 0.6f, 0.7f}));
-}
-
-TEST(Timeline, APulseReturnsToTheValueHeldBeforeIt) {
-  EXPECT_EQ(signal("0:2,0.1+0.2:10"), (std::vector<float>{0.2f, 1.0f, 1.0f, 0.2f}));
-}
-
-TEST(Timeline, APulseShorterThanASampleStillLastsOneSample) {
-  EXPECT_EQ(signal("0.3+0.001:10"), (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f, 0.0f}));
-}
-
-TEST(Timeline, SemitonesCountFromTheRecordedPitchAtOneVoltPerOctave) {
-  EXPECT_EQ(signal("-12st", 0.5f, true), std::vector<float>{0.4f});
-  EXPECT_EQ(signal("0:0st,0.2~24st", 0.5f, true), (std::vector<float>{0.5f, 0.6f, 0.7f}));
-}
-
-TEST(Timeline, EndsWithItsLastPointOrTheEndOfItsLastPulse) {
-  EXPECT_DOUBLE_EQ(Timeline::parse("3", false).endTime(), 0.0);
-  EXPECT_DOUBLE_EQ(Timeline::parse("0:1,2.5:0", false).endTime(), 2.5);
-  EXPECT_DOUBLE_EQ(Timeline::parse("1+0.25:10", false).endTime(), 1.25);
+TEST(Timeline, ReadsEachKindOfPointWithItsTimeLengthAndVolts) {
+  const struct {
+    const char* text;
+    bool semitones;
+    std::vector<TimelinePoint> points;
+  } cases[] = {
+      {"5", false, {{Kind::Step, 0.0, 0.0, 5.0}}},
+      {"-2.5V", false, {{Kind::Step, 0.0, 0.0, -2.5}}},
+      {"0.2:10, 0.5:0", false, {{Kind::Step, 0.2, 0.0, 10.0}, {Kind::Step, 0.5, 0.0, 0.0}}},
+      {"0.1:0,0.5~4", false, {{Kind::Step, 0.1, 0.0, 0.0}, {Kind::Ramp, 0.5, 0.0, 4.0}}},
+      {"0:2,0.1+0.2:10", false, {{Kind::Step, 0.0, 0.0, 2.0}, {Kind::Pulse, 0.1, 0.2, 10.0}}},
+      {"1+0.5:10,1.5:0", false, {{Kind::Pulse, 1.0, 0.5, 10.0}, {Kind::Step, 1.5, 0.0, 0.0}}},
+      // Semitones count from the recorded pitch, 5 V, at 1 V per octave.
+      {"-12st", true, {{Kind::Step, 0.0, 0.0, 4.0}}},
+      {"0:0st,0.2~24st", true, {{Kind::Step, 0.0, 0.0, 5.0}, {Kind::Ramp, 0.2, 0.0, 7.0}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TimelinePoint> points = parseTimeline(c.text, c.semitones).points();
+    ASSERT_EQ(points.size(), c.points.size()) << c.text;
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_TRUE(points[i] == c.points[i])
+          << c.text << ": point " << i << " is " << described(points[i]);
+    }
+  }
 }
 
 TEST(Timeline, RefusesWhatItCannotReadWithAReasonNamingThePart) {
