@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ namespace {
 constexpr int kFrames = 1 << 20;
 constexpr int kBlock = 1024;
 
-// Written once per format into the working folder, so every run reads it from the page cache.
+// Written once per format into the temporary folder, so every run reads it from the page cache.
 std::string stereoFile(int subformat) {
-  const std::string path = subformat == SF_FORMAT_PCM_16 ? "bench_16.wav" : "bench_24.wav";
+  const std::string name = subformat == SF_FORMAT_PCM_16 ? "bench_16.wav" : "bench_24.wav";
+  const std::string path = (std::filesystem::temp_directory_path() / ("quorrel-" + name)).string();
   SF_INFO info = {};
   info.samplerate = 44100;
   info.channels = 2;
