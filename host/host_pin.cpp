@@ -2,18 +2,13 @@
 
 #include <cstring>
 
+#include "copied_text.h"
 #include "pin_values.h"
 
-namespace {
-
-std::string textAt(const char* text) { return text != nullptr ? text : ""; }
-
-}  // namespace
-
 PinDescription describePin(const PinInfo& info) {
-  return {textAt(info.pinName),
-          textAt(info.defaultText),
-          textAt(info.datatypeExtra),
+  return {copiedText(info.pinName),
+          copiedText(info.defaultText),
+          copiedText(info.datatypeExtra),
           info.direction,
           info.datatype,
           info.flags,

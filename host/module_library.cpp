@@ -1,13 +1,13 @@
 #include "module_library.h"
 
+#include "copied_text.h"
+
 namespace {
 
 template <typename Entry>
 Entry findExport(const platform::DynamicLibrary& library, const char* name) {
   return reinterpret_cast<Entry>(library.symbol(name));
 }
-
-std::string textAt(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
 
@@ -29,6 +29,6 @@ std::shared_ptr<ModuleLibrary> ModuleLibrary::load(const std::string& path, std:
 std::optional<ModuleDescriptor> ModuleLibrary::descriptor(int32_t moduleIndex) const {
   ModuleInfo info{};
   if (getModuleProperties_(moduleIndex, &info) == 0) return std::nullopt;
-  return ModuleDescriptor{textAt(info.moduleId), textAt(info.displayName), textAt(info.aboutText),
-                          info.interfaceVersion};
+  return ModuleDescriptor{copiedText(info.moduleId), copiedText(info.displayName),
+                          copiedText(info.aboutText), info.interfaceVersion};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "module_abi.h"
 
@@ -15,11 +16,13 @@ void store(void* variable, T value) {
 
 double number(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-bool isWholeNumber(const std::string& text) {
-  if (text.empty()) return false;
+// Set only when the whole text is one integer, as a list position is written.
+std::optional<long> wholeNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
   char* end = nullptr;
-  std::strtol(text.c_str(), &end, 10);
-  return *end == '\0';
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -27,7 +30,7 @@ bool isWholeNumber(const std::string& text) {
 float signalFromVolts(const std::string& text) { return static_cast<float>(number(text) / 10.0); }
 
 int16_t listIndexFromText(const std::string& text, const std::string& items) {
-  if (isWholeNumber(text)) return static_cast<int16_t>(std::strtol(text.c_str(), nullptr, 10));
+  if (const auto given = wholeNumber(text)) return static_cast<int16_t>(*given);
   int16_t position = 0;
   size_t start = 0;
   while (start <= items.size()) {

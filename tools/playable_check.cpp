@@ -4,6 +4,9 @@
 
 #include "wave_file.h"
 
+namespace {
+
+// The reader's result code told in words.
 std::string waveProblem(int32_t code) {
   // Indexed by the reader's result codes, WAVE_OK first.
   static const char* const reasons[] = {
@@ -17,6 +20,8 @@ std::string waveProblem(int32_t code) {
   if (code >= WAVE_OK && code <= WAVE_ERR_READ) return reasons[code];
   return "was refused by the WAVE reader (code " + std::to_string(code) + ")";
 }
+
+}  // namespace
 
 PlayableFile checkPlayable(const std::string& path) {
   PlayableFile file;

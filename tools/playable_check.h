@@ -15,6 +15,3 @@ struct PlayableFile {
 };
 
 PlayableFile checkPlayable(const std::string& path);
-
-// The reader's result code told in words.
-std::string waveProblem(int32_t code);

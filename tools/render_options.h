@@ -25,8 +25,8 @@ struct InputOption {
   const char* option;
   const char* pin;
   bool semitones;  // Pitch alone reads "st"
-  const char*
-      fallback;  // what the tool feeds when the option is not given; null: the pin's default
+  // What the tool feeds when the option is not given; null leaves the pin at its default.
+  const char* fallback;
   const char* help;
 };
 

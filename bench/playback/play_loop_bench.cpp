@@ -24,7 +24,7 @@ constexpr int32_t kBlock = 512;
 constexpr float kPitchOfStep[] = {0.5f, 0.55f};
 
 const std::string& benchFile() {
-  static const std::string path = rampWav(kFrames).writeTo(testFolder() + "/play_loop_bench.wav");
+  static const std::string path = rampWav(kFrames).writeTo(testPath("play_loop_bench.wav"));
   return path;
 }
 

@@ -13,7 +13,7 @@ TEST(HostSession, MakesOpensLoadsAFileAndClosesTheRealLibrary) {
   ASSERT_TRUE(library->descriptor().has_value());
   EXPECT_EQ(library->descriptor()->moduleId, "NQ_Quorrel");
 
-  rampWav(500).writeTo(testFolder() + "/host_session.wav");
+  rampWav(500).writeTo(testPath("host_session.wav"));
   HostSettings settings;
   settings.blockSize = 64;
   settings.baseFolder = testFolder();

@@ -83,3 +83,7 @@ std::string testFolder() {
   std::filesystem::create_directories(folder);
   return folder.string();
 }
+
+std::string testPath(const std::string& name) {
+  return (std::filesystem::path(testFolder()) / name).string();
+}

@@ -27,3 +27,5 @@ int32_t rampSample(int32_t frame, int32_t channel, int32_t bits);
 
 // A folder of the test's own under the system's temporary folder.
 std::string testFolder();
+// The file of that name in testFolder().
+std::string testPath(const std::string& name);

@@ -1,10 +1,10 @@
 #include "render_fixture.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <sstream>
 
 #include "render_tool.h"
+#include "sound_file.h"
 #include "test_wav.h"
 
 ToolRun runTool(std::vector<std::string> args) {
@@ -22,21 +22,19 @@ ToolRun runTool(std::vector<std::string> args) {
   return run;
 }
 
-std::string scratchPath(const std::string& name) {
-  return (std::filesystem::path(testFolder()) / ("render-tool-" + name)).string();
-}
+std::string scratchPath(const std::string& name) { return testPath("render-tool-" + name); }
 
 namespace {
 
 template <typename Sample, typename Read>
 ReadBack<Sample> readWith(const std::string& path, Read read) {
   ReadBack<Sample> back;
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &back.info);
+  std::string error;
+  const SoundFile file = openSoundFile(path, SFM_READ, back.info, error);
   if (file == nullptr) return back;
   back.samples.resize(static_cast<size_t>(back.info.frames * back.info.channels));
-  back.samples.resize(
-      static_cast<size_t>(read(file, back.samples.data(), back.info.frames) * back.info.channels));
-  sf_close(file);
+  back.samples.resize(static_cast<size_t>(read(file.get(), back.samples.data(), back.info.frames) *
+                                          back.info.channels));
   return back;
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,13 +14,18 @@ struct Parse {
   std::string err;
 };
 
-// The input and output every render needs come first, then the options under test.
-Parse parse(std::initializer_list<const char*> extra) {
-  std::vector<const char*> argv = {"quorrel-render", "in.wav", "-o", "out.wav"};
-  argv.insert(argv.end(), extra);
+// The whole command line, the program's name first.
+Parse parseLine(const std::vector<const char*>& argv) {
   std::ostringstream out, err;
   ParseOutcome outcome = parseRenderOptions(static_cast<int>(argv.size()), argv.data(), out, err);
   return {outcome, out.str(), err.str()};
+}
+
+// The input and output every render needs come first, then the options under test.
+Parse parse(const std::vector<const char*>& extra) {
+  std::vector<const char*> argv = {"quorrel-render", "in.wav", "-o", "out.wav"};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  return parseLine(argv);
 }
 
 TEST(RenderOptions, ListSettingsAreTakenByNameInAnyCaseAsTheModulesItemPositions) {
@@ -98,14 +102,10 @@ TEST(RenderOptions, ABadValueIsAUsageErrorThatNamesTheOption) {
       {{"--loudness", "3"}, "--loudness"},
   };
   for (const auto& c : cases) {
-    std::vector<const char*> argv = {"quorrel-render", "in.wav", "-o", "out.wav"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    std::ostringstream out, err;
-    const ParseOutcome outcome =
-        parseRenderOptions(static_cast<int>(argv.size()), argv.data(), out, err);
-    EXPECT_FALSE(outcome.options) << c.message;
-    EXPECT_EQ(outcome.exitCode, 2) << c.message;
-    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    const Parse parsed = parse(c.args);
+    EXPECT_FALSE(parsed.outcome.options) << c.message;
+    EXPECT_EQ(parsed.outcome.exitCode, 2) << c.message;
+    EXPECT_NE(parsed.err.find(c.message), std::string::npos) << parsed.err;
   }
 }
 
@@ -115,25 +115,22 @@ TEST(RenderOptions, AMissingInputOrOutputIsAUsageError) {
       {"quorrel-render", "-o", "out.wav"},
   };
   for (const auto& argv : cases) {
-    std::ostringstream out, err;
-    const ParseOutcome outcome =
-        parseRenderOptions(static_cast<int>(argv.size()), argv.data(), out, err);
-    EXPECT_FALSE(outcome.options);
-    EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_NE(err.str().find("is required"), std::string::npos) << err.str();
+    const Parse parsed = parseLine(argv);
+    EXPECT_FALSE(parsed.outcome.options);
+    EXPECT_EQ(parsed.outcome.exitCode, 2);
+    EXPECT_NE(parsed.err.find("is required"), std::string::npos) << parsed.err;
   }
 }
 
 TEST(RenderOptions, HelpListsEveryPinOptionAndExitsWithoutError) {
-  const std::vector<const char*> argv = {"quorrel-render", "--help"};
-  std::ostringstream out, err;
-  const ParseOutcome outcome = parseRenderOptions(2, argv.data(), out, err);
-  EXPECT_FALSE(outcome.options);
-  EXPECT_EQ(outcome.exitCode, 0);
-  for (const ListOption& list : listOptions())
-    EXPECT_NE(out.str().find(list.option), std::string::npos);
+  const Parse parsed = parseLine({"quorrel-render", "--help"});
+  EXPECT_FALSE(parsed.outcome.options);
+  EXPECT_EQ(parsed.outcome.exitCode, 0);
+  for (const ListOption& list : listOptions()) {
+    EXPECT_NE(parsed.out.find(list.option), std::string::npos);
+  }
   for (const InputOption& input : inputOptions()) {
-    EXPECT_NE(out.str().find(input.option), std::string::npos);
+    EXPECT_NE(parsed.out.find(input.option), std::string::npos);
   }
 }
 
