@@ -92,9 +92,12 @@ intptr_t ModuleBase::dispatch(int32_t opcode, int32_t index, int32_t value, void
   }
 }
 
-// A second open of the same instance builds nothing twice.
+// A second open of the same instance does nothing, even when the first made no pins: the
+// host is not asked for a count again.
 void ModuleBase::open() {
-  if (pins.empty()) setupPins();
+  if (baseOpened) return;
+  baseOpened = true;
+  setupPins();
 }
 
 void ModuleBase::close() {}

@@ -53,6 +53,9 @@ class ModuleBase {
   int32_t blockSize = 1024;
   PinArray pins;
   ProcessFunction processFunction;
+
+ private:
+  bool baseOpened = false;  // set by the first run of the base's open
 };
 
 // The instance a record's self word names.

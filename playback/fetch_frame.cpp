@@ -26,7 +26,10 @@ void PlaybackModule::countIdleSample() {
 void PlaybackModule::fetchOutsideWindow(double position, bool forward, float& left, float& right) {
   // Also the branch for NaN; the test in floating point keeps the truncation below in range.
   const bool insideFile = position >= 0.0 && position < frameCount;
-  if (!insideFile || leftBuffer == nullptr || rightBuffer == nullptr) {
+  // Without its buffers, or without the table that sets its play rate, an instance that ran
+  // out of memory at open stays silent: the window never fills, so nothing sounds.
+  const bool equipped = leftBuffer != nullptr && rightBuffer != nullptr && pitchTable != nullptr;
+  if (!insideFile || !equipped) {
     left = 0.0f;
     right = 0.0f;
     countIdleSample();

@@ -86,7 +86,9 @@ inline int32_t PlaybackModule::playSteady(playback::BlockState& s, const playbac
   int32_t i = from;
   for (; i < end; ++i) {
     if constexpr (kRepeat) {
-      playback::wrapIntoRange(s, range, s.prevFilePos, position);
+      // This sample's File Pos, as takeSample would take it: prevFilePos may be 0 where
+      // the input is -0, and the target keeps the sign.
+      playback::wrapIntoRange(s, range, b.filePos[i], position);
     } else if (!(first <= position && position <= last)) {
       break;
     }

@@ -38,7 +38,8 @@ class PinSetup : public ::testing::Test {
   }
   std::vector<int32_t> bufferRequests() const {
     std::vector<int32_t> indices;
-    for (const RecordedCall& call : host.callsOf(HOST_GET_PIN_BUFFER)) indices.push_back(call.index);
+    for (const RecordedCall& call : host.callsOf(HOST_GET_PIN_BUFFER))
+      indices.push_back(call.index);
     return indices;
   }
   void expectPinFrom(int32_t i, int32_t datatype, void* valueAddress) {
@@ -162,6 +163,18 @@ TEST_F(PinSetup, ASecondOpenBuildsNoSecondPinArray) {
   dispatchThrough(module.rec(), MOD_OPEN);
   EXPECT_EQ(module.pinArray().at(0), first);
   EXPECT_EQ(host.callsOf(HOST_GET_PIN_COUNT).size(), 1u);
+}
+
+TEST_F(PinSetup, ASecondOpenAsksNothingEvenWhenTheFirstMadeNoPins) {
+  sixteenDescriptions(description(DT_AUDIO));
+  host.answers[HOST_GET_PIN_COUNT] = 0;
+  dispatchThrough(module.rec(), MOD_OPEN);
+  host.answers[HOST_GET_PIN_COUNT] = 16;
+  module.askedFor.clear();
+  dispatchThrough(module.rec(), MOD_OPEN);
+  EXPECT_TRUE(module.pinArray().empty());
+  EXPECT_EQ(host.callsOf(HOST_GET_PIN_COUNT).size(), 1u);
+  EXPECT_TRUE(module.askedFor.empty());
 }
 
 TEST_F(PinSetup, TransmitStatusSendsPinIndexStatusAndClock) {
