@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "loop_fixture.h"
-#include "looped_wav.h"
+#include "test_wav.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "decoded_frames.h"
 #include "host_instance.h"
-#include "looped_wav.h"
+#include "test_wav.h"
 #include "test_wav.h"
 
 namespace {

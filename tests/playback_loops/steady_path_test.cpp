@@ -7,7 +7,7 @@
 #include <string>
 
 #include "loop_fixture.h"
-#include "looped_wav.h"
+#include "test_wav.h"
 
 namespace {
 

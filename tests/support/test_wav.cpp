@@ -3,52 +3,22 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-
-void put(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void putId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
-
-}  // namespace
+#include "wav_builder.h"
 
 std::vector<uint8_t> TestWav::bytes() const {
-  const int32_t sampleBytes = bits / 8;
-  std::vector<uint8_t> out;
-  putId(out, "RIFF");
-  put(out, 0, 4);  // patched below
-  putId(out, "WAVE");
-  putId(out, "fmt ");
-  put(out, 16, 4);
-  put(out, 1, 2);
-  put(out, static_cast<uint32_t>(channels), 2);
-  put(out, static_cast<uint32_t>(sampleRate), 4);
-  put(out, static_cast<uint32_t>(sampleRate * channels * sampleBytes), 4);
-  put(out, static_cast<uint32_t>(channels * sampleBytes), 2);
-  put(out, static_cast<uint32_t>(bits), 2);
-  if (hasLoop) {
-    putId(out, "smpl");
-    put(out, 60, 4);
-    for (int i = 0; i < 7; ++i) put(out, 0, 4);
-    put(out, 1, 4);  // one loop
-    put(out, 0, 4);
-    put(out, 0, 4);  // identifier
-    put(out, 0, 4);  // type
-    put(out, static_cast<uint32_t>(loopStart), 4);
-    put(out, static_cast<uint32_t>(loopEnd), 4);
-    put(out, 0, 4);
-    put(out, 0, 4);
+  Bytes data;
+  for (int32_t sample : samples) {
+    const auto value = static_cast<uint32_t>(sample);
+    bits == 24 ? putLe24(data, value) : putLe16(data, value);
   }
-  putId(out, "data");
-  const auto dataBytes = static_cast<uint32_t>(samples.size() * static_cast<size_t>(sampleBytes));
-  put(out, dataBytes, 4);
-  for (int32_t sample : samples) put(out, static_cast<uint32_t>(sample), sampleBytes);
-  if (dataBytes % 2 != 0) out.push_back(0);
-  const auto riffSize = static_cast<uint32_t>(out.size() - 8);
-  for (int i = 0; i < 4; ++i)
-    out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(riffSize >> (8 * i));
-  return out;
+  WavBuilder wav;
+  wav.chunk("fmt ", WavBuilder::pcmFormat(channels, bits, sampleRate));
+  if (hasLoop) {
+    wav.chunk("smpl", WavBuilder::sampler(1, static_cast<uint32_t>(loopStart),
+                                          static_cast<uint32_t>(loopEnd)));
+  }
+  wav.data(data);
+  return wav.sized();
 }
 
 std::string TestWav::writeTo(const std::string& path) const {
@@ -86,4 +56,12 @@ std::string testFolder() {
 
 std::string testPath(const std::string& name) {
   return (std::filesystem::path(testFolder()) / name).string();
+}
+
+TestWav loopedRamp(int32_t frames, int32_t loopStart, int32_t loopEnd, int32_t rate) {
+  TestWav wav = rampWav(frames, 2, 16, rate);
+  wav.hasLoop = true;
+  wav.loopStart = loopStart;
+  wav.loopEnd = loopEnd;
+  return wav;
 }

@@ -22,6 +22,8 @@ struct TestWav {
 
 // A file of `frames` frames whose sample k of channel c is a distinct ramp value.
 TestWav rampWav(int32_t frames, int32_t channels = 2, int32_t bits = 16, int32_t rate = 44100);
+// A stereo 16-bit ramp whose smpl chunk holds one loop, for repeat over the file's loop.
+TestWav loopedRamp(int32_t frames, int32_t loopStart, int32_t loopEnd, int32_t rate = 44100);
 // The value rampWav puts at frame k of channel c.
 int32_t rampSample(int32_t frame, int32_t channel, int32_t bits);
 

@@ -33,6 +33,13 @@ WavBuilder& WavBuilder::raw(const Bytes& bytes) {
   return *this;
 }
 
+Bytes WavBuilder::sized() const {
+  Bytes out = bytes_;
+  const auto riffSize = static_cast<uint32_t>(out.size() - 8);
+  for (size_t i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+  return out;
+}
+
 std::unique_ptr<platform::MemoryFile> WavBuilder::file() const {
   return std::make_unique<platform::MemoryFile>(bytes_);
 }

@@ -25,6 +25,8 @@ class WavBuilder {
   WavBuilder& data(const Bytes& body, bool pad = true) { return chunk("data", body, pad); }
 
   const Bytes& bytes() const { return bytes_; }
+  // The bytes with the RIFF size filled in, for readers other than ours, which check it.
+  Bytes sized() const;
   std::unique_ptr<platform::MemoryFile> file() const;
 
   // The 16-byte PCM fmt body, or the 40-byte WAVE_FORMAT_EXTENSIBLE one with `validBits`.
