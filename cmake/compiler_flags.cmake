@@ -38,10 +38,25 @@ if(QUORREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()
 
+option(QUORREL_TSAN "Build with ThreadSanitizer" OFF)
+if(QUORREL_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Native-only libraries (libsndfile, cairo, CLI11, libsamplerate) are looked for in the
 # native build alone.
 if(NOT CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(QUORREL_NATIVE ON)
 else()
   set(QUORREL_NATIVE OFF)
+endif()
+
+# The render tool, its tests and the benchmarks: native only, and left out of a build that
+# hunts data races, where they would only add time.
+option(QUORREL_EXTRAS "Build the render tool and the benchmarks" ON)
+if(QUORREL_NATIVE AND QUORREL_EXTRAS)
+  set(QUORREL_TOOLS ON)
+else()
+  set(QUORREL_TOOLS OFF)
 endif()

@@ -26,9 +26,9 @@ void PlaybackModule::countIdleSample() {
 void PlaybackModule::fetchOutsideWindow(double position, bool forward, float& left, float& right) {
   // Also the branch for NaN; the test in floating point keeps the truncation below in range.
   const bool insideFile = position >= 0.0 && position < frameCount;
-  // Without its buffers, or without the table that sets its play rate, an instance that ran
-  // out of memory at open stays silent: the window never fills, so nothing sounds.
-  const bool equipped = leftBuffer != nullptr && rightBuffer != nullptr && pitchTable != nullptr;
+  // Without its buffers an instance that ran out of memory at open stays silent: the window
+  // never fills, so nothing sounds.
+  const bool equipped = leftBuffer != nullptr && rightBuffer != nullptr;
   if (!insideFile || !equipped) {
     left = 0.0f;
     right = 0.0f;

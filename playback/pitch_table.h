@@ -7,5 +7,8 @@
 constexpr int32_t kPitchTableSize = 513;
 constexpr int32_t kPitchStepsPerUnit = 256;
 
-// Fills entries 0 to 512 under the caller's floating-point state.
-void fillPitchTable(float* table);
+// The one table that every instance reads and none owns: built on the first call, under
+// that caller's floating-point state, and never changed or freed after it. The language
+// makes the build thread-safe, so instances made and closed on several threads at once
+// share nothing that changes.
+const float* pitchTable();

@@ -13,11 +13,11 @@ inline void PlaybackModule::playSample(playback::BlockState& s, float pitch, flo
   if constexpr (kRepeat) {
     const playback::RepeatRange range = playback::repeatRange(s);
     playback::wrapIntoRange(s, range, filePos, s.playPos);
-    playback::lookupPitch(s, pitch, pitchTable);
+    playback::lookupPitch(s, pitch, pitchTable());
     fetchAt(s.playPos, s.increment > 0.0f, left, right);
     playback::applySeamGain(static_cast<float>(s.playPos), range, left, right);
   } else {
-    playback::lookupPitch(s, pitch, pitchTable);
+    playback::lookupPitch(s, pitch, pitchTable());
     fetchAt(s.playPos, s.increment > 0.0f, left, right);
   }
   s.playPos += s.increment;

@@ -83,7 +83,7 @@ inline void takeGate(BlockState& s, float gate) {
 // so NaN, infinities and huge values keep the previous step instead of indexing wildly;
 // x in (-1, 0) truncates to 0 and extrapolates below the table's first entry.
 inline void lookupPitch(BlockState& s, float pitch, const float* table) {
-  if (pitch == s.prevPitch || table == nullptr) return;
+  if (pitch == s.prevPitch) return;
   s.prevPitch = pitch;
   const float x = (pitch + 1.0f) * static_cast<float>(kPitchStepsPerUnit);
   if (!(x > -1.0f && x < static_cast<float>(kPitchTableSize - 1))) return;

@@ -2,11 +2,6 @@
 
 #include "wave_file.h"
 
-float* PlaybackModule::pitchTable = nullptr;
-int32_t PlaybackModule::instanceCount = 0;
-uint16_t PlaybackModule::savedControlWord = 0;
-uint16_t PlaybackModule::truncatingControlWord = 0;
-
 PlaybackModule::PlaybackModule(HostCallback callback, intptr_t hostHandle)
     : ModuleBase(callback, hostHandle) {}
 
@@ -17,13 +12,6 @@ PlaybackModule::~PlaybackModule() {
   leftBuffer = nullptr;
   delete[] rightBuffer;
   rightBuffer = nullptr;
-  if (holdsPitchShare) {
-    holdsPitchShare = false;
-    if (--instanceCount == 0 && pitchTable != nullptr) {
-      delete[] pitchTable;
-      pitchTable = nullptr;
-    }
-  }
 }
 
 namespace {

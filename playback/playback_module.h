@@ -57,12 +57,6 @@ class PlaybackModule : public ModuleBase {
   static void QUORREL_CDECL processRepeatEntry(void* instance, int32_t startOffset, int32_t count);
   static void QUORREL_CDECL processIdleEntry(void* instance, int32_t startOffset, int32_t count);
 
-  // Shared by every instance of the library; opens and destructions must not overlap.
-  static float* pitchTable;
-  static int32_t instanceCount;
-  static uint16_t savedControlWord;
-  static uint16_t truncatingControlWord;
-
   // Written by the host through the addresses handed out in getPinProperties.
   float* gateIn = nullptr;
   float* rewindIn = nullptr;
@@ -112,8 +106,6 @@ class PlaybackModule : public ModuleBase {
   // Whether slot 1023 of the window really holds frame windowEnd, so that a forward
   // carry-over may reuse it instead of reading it again.
   bool lastSlotHoldsWindowEnd = false;
-  // Whether this instance took a share of pitchTable at open.
-  bool holdsPitchShare = false;
   bool opened = false;
 
  private:

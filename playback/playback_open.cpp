@@ -1,12 +1,11 @@
 // Opening an instance, loading files and choosing the process function.
 #include <new>
 
-#include "fp_control.h"
 #include "playback_module.h"
 #include "wave_file.h"
 
 void PlaybackModule::open() {
-  if (opened) return;  // a second open must not take a second share of anything
+  if (opened) return;  // a second open must not allocate a second window
   opened = true;
   setProcessFunction(&processPlayEntry);
   setupPins();
@@ -14,14 +13,9 @@ void PlaybackModule::open() {
   hostRate = getSampleRate();
   leftBuffer = new (std::nothrow) float[kWindowFrames]();
   rightBuffer = new (std::nothrow) float[kWindowFrames]();
-  savedControlWord = platform::currentFpState().x87Control;
-  truncatingControlWord = static_cast<uint16_t>(savedControlWord | platform::kX87TruncatingBits);
-  ++instanceCount;
-  holdsPitchShare = true;
-  if (pitchTable == nullptr) {
-    pitchTable = new (std::nothrow) float[kPitchTableSize];
-    if (pitchTable != nullptr) fillPitchTable(pitchTable);
-  }
+  // The first open in the process builds the table, under the host's floating-point state
+  // rather than the play loops' truncating one.
+  pitchTable();
 }
 
 void PlaybackModule::onPinStatusChange(ModulePin* pin) {

@@ -392,16 +392,6 @@ TEST_F(PlayLoop, HostileInputValuesLeaveTheAudioOutputsNumbers) {
   }
 }
 
-// Out of memory at the first open leaves no table to take the play rate from.
-TEST_F(PlayLoop, AnInstanceWithoutAPitchTableStaysSilent) {
-  start(500, 8);
-  float* const table = PlaybackModule::pitchTable;
-  PlaybackModule::pitchTable = nullptr;
-  runAll();
-  PlaybackModule::pitchTable = table;
-  for (int32_t i = 0; i < 8; ++i) expectSilent(i);
-}
-
 TEST_F(PlayLoop, TheIdleCountStopsAtItsLargestValue) {
   start(100, 8);
   set(GATE, 0.0f);
