@@ -25,7 +25,8 @@ class File {
 };
 
 // Opens an existing file read-only while other processes may go on reading and writing it.
-// Null when it cannot be opened.
+// Null when it cannot be opened, or when the name is not a regular file on a disk (a folder,
+// a device, a pipe), which is refused without waiting.
 std::unique_ptr<File> openShared(const char* path);
 
 // Where a relative or absolute move lands, or -1 outside the 32-bit offsets a File uses.

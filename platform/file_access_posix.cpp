@@ -54,10 +54,26 @@ class PosixFile final : public File {
   int32_t position_ = 0;
 };
 
+// Without O_NONBLOCK a FIFO at the name blocks the open until a writer comes, and the host's
+// thread with it; devices, FIFOs and folders are refused before anything reads them, and the
+// regular file that is kept reads blocking again.
+int openRegular(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const int flags = regular ? ::fcntl(fd, F_GETFL) : -1;
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::unique_ptr<File> openShared(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = openRegular(path);
   if (fd < 0) return nullptr;
   std::unique_ptr<File> file(new (std::nothrow) PosixFile(fd));
   if (!file) ::close(fd);

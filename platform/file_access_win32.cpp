@@ -54,6 +54,12 @@ std::unique_ptr<File> openShared(const char* path) {
   HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  // Device names (CON, NUL, COM1, pipes) open as devices whose reads may wait for ever, a
+  // console for typing; only a file on a disk is kept.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return nullptr;
+  }
   std::unique_ptr<File> file(new (std::nothrow) Win32File(handle));
   if (!file) CloseHandle(handle);
   return file;
