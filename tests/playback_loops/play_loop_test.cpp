@@ -370,22 +370,50 @@ TEST_F(PlayLoop, TheLoopsPutBackTheFloatingPointStateTheyFound) {
   }
 }
 
-// NaN, infinities and huge values on every input, in both loops: the audio outputs stay
-// numbers and nothing converts out of range (the sanitizer builds check the conversions).
-TEST_F(PlayLoop, HostileInputValuesLeaveTheAudioOutputsNumbers) {
-  const float values[] = {kNan, kInf, -kInf, 3e38f, -3e38f, 3e9f, -3e9f};
+// NaN, infinities, huge and denormal values on every input and on all at once, in both
+// directions and both loops, over whole blocks, from the middle of a block on, and for one
+// block before the inputs come back: the audio outputs stay numbers no larger than the file's
+// samples, and nothing converts out of range (the sanitizer builds check the conversions).
+// Play Length is left out: garbage in, garbage out there.
+TEST_F(PlayLoop, HostileInputValuesLeaveTheAudioOutputsSilentOrWithinTheFile) {
+  constexpr int32_t kBlock = 64;
+  constexpr int32_t kBlocks = 4;
+  const float values[] = {kNan,   kInf, -kInf, 1e30f,  -1e30f, 3e38f,
+                          -3e38f, 3e9f, -3e9f, 1e-40f, -1e-40f};
+  struct Span {
+    const char* name;
+    int32_t from;
+    int32_t to;
+  };
+  const Span spans[] = {{"every block", 0, kBlock * kBlocks},
+                        {"from mid-block on", kBlock + 5, kBlock * kBlocks},
+                        {"for one block", kBlock, 2 * kBlock}};
   for (bool repeatOn : {false, true}) {
-    for (int32_t pin = 0; pin < kInputs; ++pin) {
-      for (float value : values) {
-        SCOPED_TRACE(std::to_string(repeatOn) + " pin " + std::to_string(pin) + " " +
-                     std::to_string(value));
-        start(rampWav(3000), 16);
-        stream(repeatOn);
-        setFrom(static_cast<Input>(pin), 4, value);
-        runAll();
-        for (int32_t i = 0; i < 16; ++i) {
-          EXPECT_TRUE(std::isfinite(outputs[LEFT][static_cast<size_t>(i)])) << i;
-          EXPECT_TRUE(std::isfinite(outputs[RIGHT][static_cast<size_t>(i)])) << i;
+    for (int16_t direction : {int16_t{0}, int16_t{1}}) {
+      for (int32_t pin = 0; pin <= kInputs; ++pin) {  // kInputs: all six at once
+        for (float value : values) {
+          for (const Span& span : spans) {
+            SCOPED_TRACE(std::string(repeatOn ? "repeat" : "play") + (direction ? " rev" : " fwd") +
+                         " pin " + std::to_string(pin) + " " + std::to_string(value) + " " +
+                         span.name);
+            start(rampWav(3000), kBlock * kBlocks);
+            stream(repeatOn);
+            setDirection(direction);
+            for (int32_t p = 0; p < kInputs; ++p) {
+              if (pin != kInputs && p != pin) continue;
+              for (int32_t i = span.from; i < span.to; ++i) {
+                inputs[p][static_cast<size_t>(i)] = value;
+              }
+            }
+            for (int32_t block = 0; block < kBlocks; ++block) run(block * kBlock, kBlock);
+            for (const Output side : {LEFT, RIGHT}) {
+              for (int32_t i = 0; i < kBlock * kBlocks; ++i) {
+                const float out = outputs[side][static_cast<size_t>(i)];
+                ASSERT_TRUE(std::isfinite(out)) << "sample " << i;
+                ASSERT_LE(std::fabs(out), 1.0f) << "sample " << i;
+              }
+            }
+          }
         }
       }
     }
