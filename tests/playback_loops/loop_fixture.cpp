@@ -1,6 +1,9 @@
 #include "loop_fixture.h"
 
+#include <memory>
+
 #include "fp_control.h"
+#include "wave_file.h"
 
 void expectFrameAt(const std::vector<float>* outputs, int32_t sample, float left, float right) {
   const auto s = static_cast<size_t>(sample);
@@ -49,6 +52,17 @@ void LoopFixture::load(const TestWav& wav, const std::string& name) {
   host.resolvedPath = writeWav(wav, name);
   pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
   frames = decodeFrames(host.resolvedPath);
+}
+
+platform::MemoryFile* LoopFixture::readFromMemory(const TestWav& wav) {
+  auto file = std::make_unique<platform::MemoryFile>(wav.bytes());
+  platform::MemoryFile* memory = file.get();
+  auto reader = std::make_unique<WaveFile>();
+  EXPECT_EQ(reader->open(std::move(file)), WAVE_OK);
+  EXPECT_EQ(reader->countFrames(), module->frameCount);
+  delete module->waveFile;
+  module->waveFile = reader.release();
+  return memory;
 }
 
 void LoopFixture::pinStatus(int32_t pin, int32_t status) {

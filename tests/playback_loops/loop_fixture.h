@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "decoded_frames.h"
+#include "file_access_memory.h"
 #include "playback_module.h"
 #include "recording_host.h"
 #include "test_wav.h"
@@ -38,6 +39,9 @@ class LoopFixture : public ::testing::Test {
   // Writes the file, loads it through the file pin and decodes its frames.
   void load(const TestWav& wav, const std::string& name = "file");
   std::string writeWav(const TestWav& wav, const std::string& name) const;
+  // Swaps the loaded file's reader for one over the same bytes in memory, through which a
+  // test fails reads or changes the file while it plays.
+  platform::MemoryFile* readFromMemory(const TestWav& wav);
   void pinStatus(int32_t pin, int32_t status);
   // Makes an input stream, which installs the play loop of the given Repeat setting.
   void stream(bool repeatOn);

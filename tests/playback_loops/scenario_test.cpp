@@ -11,7 +11,6 @@
 #include "decoded_frames.h"
 #include "host_instance.h"
 #include "test_wav.h"
-#include "test_wav.h"
 
 namespace {
 

@@ -46,14 +46,8 @@ class SampleWindow : public LoopFixture {
   // Swaps the module's reader for one over the same bytes in memory whose reads fail from
   // the `readsBeforeFailing`-th refill on.
   void failReadsAfter(const TestWav& wav, int32_t readsBeforeFailing) {
-    auto file = std::make_unique<platform::MemoryFile>(wav.bytes());
-    platform::MemoryFile* memory = file.get();
-    auto reader = std::make_unique<WaveFile>();
-    ASSERT_EQ(reader->open(std::move(file)), WAVE_OK);
-    ASSERT_EQ(reader->countFrames(), module->frameCount);
+    platform::MemoryFile* memory = readFromMemory(wav);
     memory->failReadsFrom(memory->readCalls() + readsBeforeFailing);
-    delete module->waveFile;
-    module->waveFile = reader.release();
   }
 };
 
