@@ -2,8 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
+
+#include "ignored_values.h"
 
 const std::vector<ListOption>& listOptions() {
   static const std::vector<ListOption> options = {
@@ -66,11 +72,43 @@ int32_t positionOf(const std::string& choice, const std::vector<std::string>& ch
 
 const std::vector<std::string> kFormats = {"float", "16", "24"};
 
+constexpr double kLongestRender = 24.0 * 3600.0;
+
+// A whole number from low to high in the unit `what`; CLI11's own range check prints its limits
+// as doubles, which for the top of an int is a number of 309 digits.
+CLI::Validator wholeNumber(long low, long high, const std::string& what) {
+  return CLI::Validator(
+      [=](const std::string& text) -> std::string {
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0') return "'" + text + "' is not a whole number";
+        if (value >= low && value <= high) return "";
+        return text + " is outside " + std::to_string(low) + " to " + std::to_string(high) + " " +
+               what;
+      },
+      "");
+}
+
+std::string durationProblem(const std::string& text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(seconds)) {
+    return "'" + text + "' is not a number of seconds";
+  }
+  if (seconds <= 0.0 || seconds > kLongestRender) {
+    return text +
+           " s is outside the durations a render can have: above 0 s, at most 86400 s "
+           "(24 hours)";
+  }
+  return "";
+}
+
 struct Parsed {
   RenderOptions options;
   std::map<std::string, std::string> lists;   // option -> choice
   std::map<std::string, std::string> inputs;  // option -> timeline text
   std::string format = "float";
+  std::vector<GivenInput> given;  // the inputs as the user wrote them, for the warnings
 };
 
 void addPinOptions(CLI::App& app, Parsed& parsed) {
@@ -94,23 +132,26 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
   app.add_option("-o,--output", options.output, "The WAVE file to write")
       ->required()
       ->option_text("FILE.wav");
-  app.add_option("--rate", options.sampleRate, "The host's sample rate in Hz; default 44100")
-      ->check(CLI::Range(1000, 768000))
+  app.add_option("--rate", options.sampleRate,
+                 "The host's sample rate in Hz, 1000 to 768000; default 44100")
+      ->check(wholeNumber(1000, 768000, "Hz"))
       ->option_text("HZ");
   app.add_option("--block-size", options.blockSize,
-                 "Samples per block the host processes; default 1024")
-      ->check(CLI::Range(1, 1 << 16))
+                 "Samples per block the host processes, 1 to 65536; default 1024")
+      ->check(wholeNumber(1, 1 << 16, "samples"))
       ->option_text("SAMPLES");
   app.add_option("--duration", options.duration,
-                 "Seconds to render; default: the input's length, or the timelines' if longer")
-      ->check(CLI::Range(0.0, 24.0 * 3600.0))
+                 "Seconds to render, above 0 and at most 86400 (24 hours); default: the "
+                 "input's length, or the timelines' if longer")
+      ->check(durationProblem)
       ->option_text("SECONDS");
   addChoice(app, "--format", parsed.format, kFormats,
             "Output samples: float (default), 16 or 24 bit");
   app.add_option("--csv", options.csv, "Also write File Pos and Play Length per sample as CSV")
       ->option_text("FILE.csv");
-  app.add_option("--csv-every", options.csvEvery, "Write every Nth sample to the CSV; default 1")
-      ->check(CLI::PositiveNumber)
+  app.add_option("--csv-every", options.csvEvery,
+                 "Write every Nth sample to the CSV, N from 1; default 1 (every sample)")
+      ->check(wholeNumber(1, std::numeric_limits<int32_t>::max(), "samples"))
       ->option_text("N");
   app.add_option("--plot", options.plot, "Draw input and output waveforms into this PNG")
       ->option_text("FILE.png");
@@ -130,11 +171,33 @@ void collect(const CLI::App& app, Parsed& parsed) {
     const bool given = app.count(input.option) > 0;
     if (!given && input.fallback == nullptr) continue;
     const std::string text = given ? parsed.inputs[input.option] : input.fallback;
-    options.inputs.emplace(input.pin, parseTimeline(text, input.semitones));
+    const auto& [at, added] =
+        options.inputs.emplace(input.pin, parseTimeline(text, input.semitones));
+    if (given) parsed.given.push_back({input.option, text, at->second});
   }
   static const SampleFormat formats[] = {SampleFormat::Float, SampleFormat::Pcm16,
                                          SampleFormat::Pcm24};
   options.format = formats[positionOf(parsed.format, kFormats)];
+}
+
+// A duration shorter than one sample of the host would render nothing at all.
+void checkRenderLength(const RenderOptions& options) {
+  if (options.duration && std::llround(*options.duration * options.sampleRate) < 1) {
+    std::ostringstream text;
+    text << *options.duration << " s is shorter than one sample at " << options.sampleRate << " Hz";
+    throw CLI::ValidationError("--duration", text.str());
+  }
+}
+
+std::vector<std::string> warnings(const CLI::App& app, const Parsed& parsed) {
+  const auto repeat = parsed.options.lists.find("Repeat");
+  const bool repeatOn = repeat == parsed.options.lists.end() || repeat->second != 0;
+  std::vector<std::string> found = ignoredValueWarnings(parsed.given, repeatOn);
+  if (app.count("--csv-every") > 0 && parsed.options.csv.empty()) {
+    found.push_back("--csv-every " + std::to_string(parsed.options.csvEvery) +
+                    " has no effect without --csv, which names the CSV file to write");
+  }
+  return found;
 }
 
 }  // namespace
@@ -150,10 +213,20 @@ ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream&
   addPinOptions(app, parsed);
   try {
     app.parse(argc, argv);
+    collect(app, parsed);
+    checkRenderLength(parsed.options);
+  } catch (const CLI::ExtrasError&) {
+    std::string extras;
+    for (const std::string& extra : app.remaining()) extras += " " + extra;
+    err << "not options or values that quorrel-render takes:" << extras
+        << "\nRun with --help for more information.\n";
+    return {std::nullopt, 2};
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error, out, err);
     return {std::nullopt, code == 0 ? 0 : 2};
   }
-  collect(app, parsed);
+  for (const std::string& warning : warnings(app, parsed)) {
+    err << "quorrel-render: warning: " << warning << '\n';
+  }
   return {parsed.options, 0};
 }

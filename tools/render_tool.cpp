@@ -7,6 +7,7 @@
 
 #include "audio_writer.h"
 #include "csv_writer.h"
+#include "library_check.h"
 #include "module_render.h"
 #include "playable_check.h"
 #include "progress_bar.h"
@@ -56,10 +57,20 @@ class Run {
   bool checkInput() {
     file_ = checkPlayable(options_.input);
     if (!file_.ok) return fail(options_.input + ": " + file_.problem);
-    library_ = options_.module.empty() ? libraryBesideTool() : options_.module;
-    if (!fs::exists(library_)) {
-      return fail("the module library " + library_ +
-                  " does not exist; build it, or name another with --module");
+    for (const std::string& warning : file_.warnings) {
+      err_ << "quorrel-render: warning: " << options_.input << ": " << warning << '\n';
+    }
+    if (options_.module.empty()) {
+      library_ = libraryBesideTool();
+      const std::string problem = libraryProblem(library_);
+      if (!problem.empty()) {
+        return fail("the module library " + library_ + " " + problem +
+                    "; build it, or name another with --module");
+      }
+    } else {
+      library_ = fs::absolute(options_.module).string();
+      const std::string problem = libraryProblem(options_.module);
+      if (!problem.empty()) return fail("--module " + options_.module + ": " + problem);
     }
     return true;
   }

@@ -25,7 +25,8 @@ double number(const std::string& text, const std::string& what) {
   const std::string word = trimmed(text);
   char* end = nullptr;
   const double value = std::strtod(word.c_str(), &end);
-  if (word.empty() || *end != '\0' || !std::isfinite(value)) {
+  if (word.empty()) throw std::invalid_argument("the " + what + " is missing");
+  if (*end != '\0' || !std::isfinite(value)) {
     throw std::invalid_argument("'" + word + "' is not a " + what);
   }
   return value;
@@ -71,6 +72,15 @@ TimelinePoint pointFrom(const std::string& item, bool allowSemitones) {
   return point;
 }
 
+// A point's problem told with the point, so that the user sees which one of a list it is.
+TimelinePoint namedPoint(const std::string& item, bool allowSemitones) {
+  try {
+    return pointFrom(item, allowSemitones);
+  } catch (const std::invalid_argument& problem) {
+    throw std::invalid_argument("in the point '" + item + "', " + problem.what());
+  }
+}
+
 std::vector<std::string> items(const std::string& text) {
   std::vector<std::string> found;
   size_t start = 0;
@@ -93,7 +103,7 @@ InputTimeline parseTimeline(const std::string& text, bool allowSemitones) {
   }
   for (const std::string& part : parts) {
     if (part.empty()) throw std::invalid_argument("an empty point in '" + text + "'");
-    if (!timeline.append(pointFrom(part, allowSemitones))) {
+    if (!timeline.append(namedPoint(part, allowSemitones))) {
       throw std::invalid_argument("'" + part + "' comes before the point ahead of it ends");
     }
   }

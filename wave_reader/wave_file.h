@@ -8,8 +8,9 @@
 #include "file_access.h"
 #include "wave_format.h"
 
-// Results of WaveFile::open.
-enum : int32_t {
+// Results of WaveFile::open. Named so that a switch over them is checked for every code
+// (wave_result_text.cpp gives each one its sentence).
+enum WaveResult : int32_t {
   WAVE_OK = 0,
   WAVE_ERR_OPEN = 1,
   WAVE_ERR_NOT_WAVE = 2,

@@ -110,6 +110,11 @@ TEST_F(Exports, TheAboutTextKeepsItsLayout) {
 
   EXPECT_NE(about.find("\t- Trigger mode - "), std::string::npos);
   EXPECT_NE(about.find("\t- Off/On mode - "), std::string::npos);
+  // What the play loops do: any gate but 0 plays, and Repeat without the file's loop uses the
+  // adjusted range.
+  EXPECT_NE(about.find("while the gate is not 0 (negative values too)"), std::string::npos);
+  EXPECT_NE(about.find("\tWhen off, Repeat uses the range from Start Adj to End Adj."),
+            std::string::npos);
   EXPECT_NE(about.find("\t- Full mode - "), std::string::npos);
   EXPECT_NE(about.find("\t- File Pos mode - "), std::string::npos);
   EXPECT_NE(about.find("\t(1 volt/octave, 5 volts = as recorded.)"), std::string::npos);

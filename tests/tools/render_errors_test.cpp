@@ -30,8 +30,7 @@ TestWav eightBit() {
 
 TestWav threeChannels() { return rampWav(100, 3, 16); }
 
-const char kNotPlayed[] =
-    "is in a format the module does not play (it plays 16-bit and 24-bit PCM, mono or stereo)";
+const char kPlays[] = "; the module plays 16-bit and 24-bit PCM, mono or stereo";
 
 TEST(RenderErrors, AFileTheModuleCannotPlayIsNamedWithTheReason) {
   const struct {
@@ -40,11 +39,14 @@ TEST(RenderErrors, AFileTheModuleCannotPlayIsNamedWithTheReason) {
   } cases[] = {
       {scratchPath("missing.wav"), "does not exist"},
       {testFolder(), "is a folder, not a file"},
-      {writeText("text.wav", "not a sound at all, just some words"), "is not a WAVE file"},
-      {writeWav("eight-bit.wav", eightBit()), kNotPlayed},
-      {writeWav("three-channels.wav", threeChannels()), kNotPlayed},
-      {writeWav("empty-data.wav", rampWav(0)), "has no format or no data chunk"},
-      {writeWav("one-frame.wav", rampWav(1)), "holds 1 frames, too few to play"},
+      {writeText("text.wav", "not a sound at all, just some words"),
+       "is not a WAVE file (it does not begin with RIFF and WAVE)"},
+      {writeWav("eight-bit.wav", eightBit()), std::string("has 8-bit samples") + kPlays},
+      {writeWav("three-channels.wav", threeChannels()), std::string("has 3 channels") + kPlays},
+      {writeWav("empty-data.wav", rampWav(0)),
+       "has an empty data chunk (at byte 36): there is no sound in it"},
+      {writeWav("one-frame.wav", rampWav(1)),
+       "holds only 1 frame; the module needs 2 or more to play"},
   };
   for (const auto& c : cases) {
     const std::string output = scratchPath("refused-output.wav");
@@ -61,9 +63,7 @@ TEST(RenderErrors, AMissingModuleLibraryIsNamed) {
   const ToolRun run =
       runTool({input, "-o", scratchPath("unused.wav"), "--module", "/nowhere/quorrel.so"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("the module library /nowhere/quorrel.so does not exist"),
-            std::string::npos)
-      << run.err;
+  EXPECT_EQ(run.err, "quorrel-render: error: --module /nowhere/quorrel.so: does not exist\n");
 }
 
 TEST(RenderErrors, ALibraryThatIsNoModuleIsRefusedWithTheLoadersReason) {
@@ -71,7 +71,22 @@ TEST(RenderErrors, ALibraryThatIsNoModuleIsRefusedWithTheLoadersReason) {
   const std::string notALibrary = writeText("not-a-library.so", "plain text");
   const ToolRun run = runTool({input, "-o", scratchPath("unused.wav"), "--module", notALibrary});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err.rfind("quorrel-render: error: " + notALibrary + ": ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("quorrel-render: error: --module " + notALibrary +
+                              ": is not a module library the tool can load (",
+                          0),
+            0u)
+      << run.err;
+  // A bare name is the file in the current folder, not one in the system's library folders.
+  const fs::path here = fs::current_path();
+  fs::current_path(fs::path(notALibrary).parent_path());
+  const std::string bare = fs::path(notALibrary).filename().string();
+  const ToolRun byName = runTool({input, "-o", scratchPath("unused.wav"), "--module", bare});
+  fs::current_path(here);
+  EXPECT_EQ(byName.err.rfind("quorrel-render: error: --module " + bare +
+                                 ": is not a module library the tool can load (",
+                             0),
+            0u)
+      << byName.err;
 }
 
 TEST(RenderErrors, AModuleWithoutThePinsTheToolFeedsIsRefusedNamingThePin) {
@@ -96,6 +111,21 @@ TEST(RenderErrors, ABadOptionValueIsAUsageErrorNamingTheOption) {
   const ToolRun run = runTool({input, "-o", scratchPath("unused.wav"), "--repeat", "twice"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--repeat: twice not in {off,on}"), std::string::npos) << run.err;
+}
+
+TEST(RenderErrors, ACutFileIsWarnedOfAndRendered) {
+  TestWav wav = rampWav(100);
+  std::vector<uint8_t> bytes = wav.bytes();
+  bytes.resize(bytes.size() - 200);  // 50 frames of the 100 the data chunk states
+  const std::string input = scratchPath("cut-data.wav");
+  std::ofstream(input, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  const ToolRun run = runTool({input, "-o", scratchPath("cut-output.wav")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "quorrel-render: warning: " + input +
+                         ": the data chunk claims 100 frames but the file holds 50 (cut short?); "
+                         "the module plays the frames it holds\n");
 }
 
 TEST(RenderErrors, ASilentRenderIsNotedButSucceeds) {

@@ -85,7 +85,7 @@ TEST(RenderOptions, DefaultsAreTheHostsUsualRateAndBlockAndFloatSamples) {
   EXPECT_EQ(parsed.outcome.options->format, SampleFormat::Float);
 }
 
-TEST(RenderOptions, ABadValueIsAUsageErrorThatNamesTheOption) {
+TEST(RenderOptions, ABadValueIsAUsageErrorThatNamesTheOptionTheValueAndTheReason) {
   const struct {
     std::vector<const char*> args;
     const char* message;
@@ -93,20 +93,58 @@ TEST(RenderOptions, ABadValueIsAUsageErrorThatNamesTheOption) {
       {{"--direction", "sideways"}, "--direction: sideways not in {fwd,rev}"},
       {{"--gate-mode", "on"}, "--gate-mode: on not in {off-on,trigger}"},
       {{"--format", "8"}, "--format: 8 not in {float,16,24}"},
-      {{"--pitch", "0:5,x~6"}, "--pitch: 'x' is not a time in seconds"},
+      {{"--pitch", "0:5,x~6"}, "--pitch: in the point 'x~6', 'x' is not a time in seconds"},
       {{"--gate", "1st"}, "--gate: semitones ('1st') suit only Pitch"},
-      {{"--rate", "12"}, "--rate: Value 12 not in range"},
-      {{"--block-size", "0"}, "--block-size: Value 0 not in range"},
-      {{"--duration", "-1"}, "--duration: Value -1 not in range"},
-      {{"--csv-every", "0"}, "--csv-every"},
-      {{"--loudness", "3"}, "--loudness"},
+      {{"--gate", "1:"}, "--gate: in the point '1:', the value in volts is missing"},
+      {{"--rate", "12"}, "--rate: 12 is outside 1000 to 768000 Hz"},
+      {{"--rate", "44.1k"}, "--rate: '44.1k' is not a whole number"},
+      {{"--block-size", "0"}, "--block-size: 0 is outside 1 to 65536 samples"},
+      {{"--duration", "-1"},
+       "--duration: -1 s is outside the durations a render can have: above 0 s, at most 86400 s "
+       "(24 hours)"},
+      {{"--duration", "0"}, "--duration: 0 s is outside the durations a render can have"},
+      {{"--duration", "90000"}, "--duration: 90000 s is outside the durations a render can have"},
+      {{"--duration", "nan"}, "--duration: 'nan' is not a number of seconds"},
+      {{"--duration", "inf"}, "--duration: 'inf' is not a number of seconds"},
+      {{"--duration", "0.00001"}, "--duration: 1e-05 s is shorter than one sample at 44100 Hz"},
+      {{"--csv-every", "0"}, "--csv-every: 0 is outside 1 to 2147483647 samples"},
+      {{"--loudness", "3"}, "not options or values that quorrel-render takes: --loudness 3"},
   };
   for (const auto& c : cases) {
     const Parse parsed = parse(c.args);
     EXPECT_FALSE(parsed.outcome.options) << c.message;
     EXPECT_EQ(parsed.outcome.exitCode, 2) << c.message;
-    EXPECT_NE(parsed.err.find(c.message), std::string::npos) << parsed.err;
+    EXPECT_EQ(parsed.err.rfind(c.message, 0), 0u) << parsed.err;
   }
+}
+
+TEST(RenderOptions, ValuesTheModuleWillIgnoreAreWarnedOfAndTheRenderGoesOn) {
+  const struct {
+    std::vector<const char*> args;
+    const char* warning;
+  } cases[] = {
+      {{"--pitch", "10"},
+       "--pitch 10: 10 V lies outside -10 V to under 10 V; the module ignores it"},
+      {{"--start-adj", "11", "--repeat", "off"},
+       "--start-adj 11: 11 V lies outside 0 to 10 V; it puts the start past the file's last frame, "
+       "so nothing plays"},
+      {{"--start-adj", "11", "--repeat", "on"},
+       "--start-adj 11: 11 V lies outside 0 to 10 V; it "
+       "puts the start past the file's last frame: play "
+       "runs on to End Adj"},
+      {{"--start-adj", "11"},
+       "--start-adj 11: 11 V lies outside 0 to 10 V; it puts the start past "
+       "the file's last frame: play runs on to End Adj"},
+      {{"--csv-every", "100"},
+       "--csv-every 100 has no effect without --csv, which names the CSV file to write"},
+  };
+  for (const auto& c : cases) {
+    const Parse parsed = parse(c.args);
+    EXPECT_TRUE(parsed.outcome.options) << parsed.err;
+    EXPECT_EQ(parsed.err.rfind(std::string("quorrel-render: warning: ") + c.warning, 0), 0u)
+        << parsed.err;
+  }
+  EXPECT_EQ(parse({"--csv", "p.csv", "--csv-every", "100", "--pitch", "9"}).err, "");
 }
 
 TEST(RenderOptions, AMissingInputOrOutputIsAUsageError) {
@@ -132,6 +170,7 @@ TEST(RenderOptions, HelpListsEveryPinOptionAndExitsWithoutError) {
   for (const InputOption& input : inputOptions()) {
     EXPECT_NE(parsed.out.find(input.option), std::string::npos);
   }
+  EXPECT_NE(parsed.out.find("above 0 and at most 86400 (24 hours)"), std::string::npos);
 }
 
 }  // namespace

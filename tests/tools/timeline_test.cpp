@@ -63,8 +63,10 @@ TEST(Timeline, RefusesWhatItCannotReadWithAReasonNamingThePart) {
     const char* reason;
   } cases[] = {
       {"loud", false, "'loud' is not a value in volts"},
-      {"", false, "'' is not a value in volts"},
-      {"0:1,x~6", false, "'x' is not a time in seconds"},
+      {"", false, "the value in volts is missing"},
+      {"1:", false, "in the point '1:', the value in volts is missing"},
+      {":5", false, "in the point ':5', the time in seconds is missing"},
+      {"0:1,x~6", false, "in the point 'x~6', 'x' is not a time in seconds"},
       {"0:1,,2:0", false, "an empty point"},
       {"-1:5", false, "the time -1 lies before 0"},
       {"1:5,0.5:0", false, "'0.5:0' comes before the point ahead of it ends"},

@@ -1,0 +1,169 @@
+// What the tool tells of a file before it renders it: every reason it gives for a file the
+// module will not play, the file's format and loop, and the warnings for one that plays.
+#include "playable_check.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "test_wav.h"
+#include "wav_builder.h"
+
+namespace {
+
+std::string written(const std::string& name, const Bytes& bytes) {
+  const std::string path = testPath("playable-" + name);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+Bytes frames(size_t count) { return WavBuilder::zeros(count * 4); }
+
+Bytes withTag(uint16_t tag) {
+  Bytes format = WavBuilder::pcmFormat(1, 32);
+  format[0] = static_cast<uint8_t>(tag);
+  return format;
+}
+
+// The canonical file cut after `bytes` bytes.
+Bytes cutAfter(size_t bytes) {
+  Bytes whole = WavBuilder().fmt(2, 16).data(frames(10)).bytes();
+  whole.resize(bytes);
+  return whole;
+}
+
+TEST(PlayableCheck, EveryReasonForAFileTheModuleWillNotPlayNamesWhatIsWrong) {
+  const struct {
+    std::string name;
+    Bytes bytes;
+    std::string problem;
+  } cases[] = {
+      {"short.wav",
+       {'R', 'I', 'F'},
+       "is not a WAVE file: it holds only 3 bytes, fewer than a WAVE header"},
+      {"bare-wave.wav", WavBuilder().bytes(),
+       "has no fmt chunk, so nothing says how its samples are stored (the chunks end at byte 12)"},
+      {"text.wav", Bytes(40, 'x'), "is not a WAVE file (it does not begin with RIFF and WAVE)"},
+      {"riff-avi.wav",
+       {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' ', 0, 0, 0, 0},
+       "is a RIFF file of the form 'AVI ', not a WAVE file"},
+      {"cut-in-fmt.wav", cutAfter(30),
+       "is cut short inside its fmt chunk: the file ends after 30 bytes, 10 bytes into a fmt "
+       "chunk of 16"},
+      {"short-fmt.wav", WavBuilder().chunk("fmt ", Bytes(12, 1)).data(frames(4)).bytes(),
+       "has a fmt chunk of only 12 bytes, too short to describe its samples (16 at least)"},
+      {"float.wav", WavBuilder().chunk("fmt ", withTag(3)).data(frames(4)).bytes(),
+       "stores its samples as floating point (format tag 3), not as PCM; the module plays "
+       "16-bit and 24-bit PCM, mono or stereo"},
+      {"tag-9.wav", WavBuilder().chunk("fmt ", withTag(9)).data(frames(4)).bytes(),
+       "stores its samples as format tag 9, not as PCM"},
+      {"not-pcm-guid.wav",
+       WavBuilder()
+           .chunk("fmt ", WavBuilder::extensibleFormat(2, 16, 16, false))
+           .data(frames(4))
+           .bytes(),
+       "is an extensible WAVE file whose samples are not PCM"},
+      {"valid-bits.wav",
+       WavBuilder().chunk("fmt ", WavBuilder::extensibleFormat(2, 24, 20)).data(frames(4)).bytes(),
+       "holds 20 valid bits in 24-bit samples; the module plays only samples whose every bit is "
+       "valid"},
+      {"three-channels.wav", WavBuilder().fmt(3, 16).data(frames(6)).bytes(),
+       "has 3 channels; the module plays 16-bit and 24-bit PCM, mono or stereo"},
+      {"eight-bit.wav", WavBuilder().fmt(1, 8).data(frames(4)).bytes(),
+       "has 8-bit samples; the module plays 16-bit and 24-bit PCM, mono or stereo"},
+      {"rate-0.wav",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 0)).data(frames(4)).bytes(),
+       "states a sample rate of 0 Hz, which no file can be played at"},
+      {"block-align.wav",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 44100, 3)).data(frames(4)).bytes(),
+       "states 3 bytes a frame, which do not hold 2 samples of 16 bits"},
+      {"data-first.wav", WavBuilder().data(frames(4)).fmt(2, 16).bytes(),
+       "has its data chunk (at byte 12) before its fmt chunk; the module needs the fmt chunk "
+       "first"},
+      {"empty-data.wav", WavBuilder().fmt(2, 16).data({}).bytes(),
+       "has an empty data chunk (at byte 36): there is no sound in it"},
+      {"empty-list.wav", WavBuilder().fmt(2, 16).chunk("LIST", {}).data(frames(4)).bytes(),
+       "has an empty 'LIST' chunk at byte 36 before its data chunk; the module stops reading at "
+       "an empty chunk and never reaches the data"},
+      {"huge-chunk.wav", WavBuilder().fmt(2, 16).chunkStating("junk", 0xFFFFFFF0, {}).bytes(),
+       "has a 'junk' chunk at byte 36 that states a size of 4294967280 bytes, more than a WAVE "
+       "file can hold; the module stops reading there"},
+      {"no-header.wav", WavBuilder().fmt(2, 16).raw(Bytes(8, 0)).data(frames(4)).bytes(),
+       "has bytes at byte 36 that are no chunk header, before any data chunk; the module stops "
+       "reading there"},
+      {"no-fmt.wav", WavBuilder().chunk("LIST", Bytes(4, 1)).bytes(),
+       "has no fmt chunk, so nothing says how its samples are stored (the chunks end at byte 24)"},
+      {"no-data.wav", WavBuilder().fmt(2, 16).bytes(),
+       "has no data chunk, so it holds no sound (the chunks end at byte 36)"},
+      {"one-frame.wav", WavBuilder().fmt(2, 16).data(frames(1)).bytes(),
+       "holds only 1 frame; the module needs 2 or more to play"},
+      {"part-frame.wav", WavBuilder().fmt(2, 16).data(Bytes(2, 0)).bytes(),
+       "holds no whole frame; the module needs 2 or more to play"},
+  };
+  for (const auto& c : cases) {
+    const PlayableFile file = checkPlayable(written(c.name, c.bytes));
+    EXPECT_FALSE(file.ok) << c.name;
+    EXPECT_EQ(file.problem.rfind(c.problem, 0), 0u) << c.name << " gave: " << file.problem;
+  }
+}
+
+TEST(PlayableCheck, MissingFilesAndFoldersAreNamedSo) {
+  EXPECT_EQ(checkPlayable(testPath("playable-none.wav")).problem, "does not exist");
+  EXPECT_EQ(checkPlayable(testFolder()).problem, "is a folder, not a file");
+}
+
+TEST(PlayableCheck, APlayableFileGivesItsFormatFramesAndLoop) {
+  const PlayableFile file =
+      checkPlayable(loopedRamp(500, 100, 400, 22050).writeTo(testPath("playable-looped.wav")));
+  ASSERT_TRUE(file.ok) << file.problem;
+  EXPECT_EQ(file.channels, 2);
+  EXPECT_EQ(file.bits, 16);
+  EXPECT_EQ(file.sampleRate, 22050);
+  EXPECT_EQ(file.frames, 500);
+  EXPECT_EQ(file.claimedFrames, 500);
+  EXPECT_TRUE(file.hasLoop);
+  EXPECT_EQ(file.loopStart, 100);
+  EXPECT_EQ(file.loopEnd, 400);
+  EXPECT_TRUE(file.warnings.empty());
+
+  const PlayableFile mono = checkPlayable(rampWav(300, 1, 24).writeTo(testPath("playable-24.wav")));
+  ASSERT_TRUE(mono.ok);
+  EXPECT_EQ(mono.channels, 1);
+  EXPECT_EQ(mono.bits, 24);
+  EXPECT_FALSE(mono.hasLoop);
+}
+
+TEST(PlayableCheck, WarnsOfACutDataChunkAndOfLoopsTheFileCannotHold) {
+  const struct {
+    std::string name;
+    Bytes bytes;
+    std::string warning;
+  } cases[] = {
+      {"cut-data.wav", WavBuilder().fmt(2, 16).chunkStating("data", 400, frames(40)).bytes(),
+       "the data chunk claims 100 frames but the file holds 40 (cut short?); the module plays "
+       "the frames it holds"},
+      {"loop-past-end.wav",
+       WavBuilder()
+           .fmt(2, 16)
+           .data(frames(50))
+           .chunk("smpl", WavBuilder::sampler(1, 10, 80))
+           .bytes(),
+       "the loop ends at frame 80, past the last frame (49): a repeat over it plays silence there"},
+      {"loop-backwards.wav",
+       WavBuilder()
+           .fmt(2, 16)
+           .data(frames(50))
+           .chunk("smpl", WavBuilder::sampler(1, 30, 20))
+           .bytes(),
+       "the loop starts at frame 30, not before its end: Use File Loop holds one frame"},
+  };
+  for (const auto& c : cases) {
+    const PlayableFile file = checkPlayable(written(c.name, c.bytes));
+    EXPECT_TRUE(file.ok) << c.name << ": " << file.problem;
+    EXPECT_EQ(file.warnings, std::vector<std::string>{c.warning}) << c.name;
+  }
+}
+
+}  // namespace

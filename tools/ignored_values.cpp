@@ -1,0 +1,91 @@
+#include "ignored_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+// Below this Pitch the module's table lookup lands before its first entry (one step of
+// 10/256 V under -10 V), at 10 V and above past its last.
+constexpr double kLowestPitch = -10.0 - 10.0 / 256.0;
+
+struct Limits {
+  const char* option;
+  double low;  // lowest value the module takes as it is
+  bool lowIncluded;
+  double high;  // highest
+  bool highIncluded;
+  const char* range;
+  // What the module does with a value below low and above high; null when nothing to say.
+  const char* below;
+  const char* above;
+  const char* belowRepeat;  // with Repeat On, where it differs
+  const char* aboveRepeat;
+};
+
+const Limits kLimits[] = {
+    {"--pitch", kLowestPitch, false, 10.0, false, "-10 V to under 10 V",
+     "the module ignores it and keeps the play rate it had (before any other Pitch: one file "
+     "frame per output sample, whatever the file's rate)",
+     "the module ignores it and keeps the play rate it had (before any other Pitch: one file "
+     "frame per output sample, whatever the file's rate)",
+     nullptr, nullptr},
+    {"--start-adj", 0.0, true, 10.0, true, "0 to 10 V", "the module takes it as 0 V",
+     "it puts the start past the file's last frame, so nothing plays", nullptr,
+     "it puts the start past the file's last frame: play runs on to End Adj, then wraps to "
+     "there and stays silent"},
+    {"--end-adj", 0.0, true, 10.0, true, "0 to 10 V",
+     "it puts the end before the file's first frame, so nothing plays",
+     "the module takes it as 10 V",
+     "it puts the end before the file's first frame: the output "
+     "holds the frame at Start Adj",
+     nullptr},
+    {"--file-pos", 0.0, true, 10.0, true, "0 to 10 V",
+     "it moves the position before the file's first frame, where nothing plays",
+     "it moves the position past the file's last frame, where nothing plays", nullptr,
+     "it moves the position past the file's last frame, from where play wraps to the start of "
+     "the range"},
+};
+
+std::string voltsText(double volts) {
+  std::ostringstream text;
+  text << std::setprecision(4) << volts << " V";
+  return text.str();
+}
+
+bool below(const Limits& limits, double volts) {
+  return limits.lowIncluded ? volts < limits.low : volts <= limits.low;
+}
+
+bool above(const Limits& limits, double volts) {
+  return limits.highIncluded ? volts > limits.high : volts >= limits.high;
+}
+
+void warnSide(const GivenInput& input, const Limits& limits, bool low, const char* what,
+              std::vector<std::string>& warnings) {
+  const auto& points = input.timeline.points();
+  const auto outside = std::find_if(points.begin(), points.end(), [&](const TimelinePoint& p) {
+    return low ? below(limits, p.volts) : above(limits, p.volts);
+  });
+  if (outside == points.end() || what == nullptr) return;
+  warnings.push_back(input.option + " " + input.text + ": " + voltsText(outside->volts) +
+                     " lies outside " + limits.range + "; " + what);
+}
+
+}  // namespace
+
+std::vector<std::string> ignoredValueWarnings(const std::vector<GivenInput>& inputs, bool repeat) {
+  std::vector<std::string> warnings;
+  for (const GivenInput& input : inputs) {
+    for (const Limits& limits : kLimits) {
+      if (input.option != limits.option) continue;
+      const char* low = repeat && limits.belowRepeat ? limits.belowRepeat : limits.below;
+      const char* high = repeat && limits.aboveRepeat ? limits.aboveRepeat : limits.above;
+      warnSide(input, limits, true, low, warnings);
+      warnSide(input, limits, false, high, warnings);
+    }
+  }
+  return warnings;
+}

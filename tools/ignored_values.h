@@ -1,0 +1,18 @@
+// Values the tool accepts but the module ignores or takes as another: each told in a warning,
+// so that a render that does not do what its command line seems to ask says why.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "timeline.h"
+
+struct GivenInput {
+  std::string option;  // as the user wrote it: "--pitch"
+  std::string text;    // the timeline as the user wrote it: "61st"
+  InputTimeline timeline;
+};
+
+// One warning per input and side of its range on which a point lies; `repeat` is the Repeat
+// setting the render plays with, which decides what a range past the file's ends does.
+std::vector<std::string> ignoredValueWarnings(const std::vector<GivenInput>& inputs, bool repeat);

@@ -1,0 +1,20 @@
+#include "library_check.h"
+
+#include <filesystem>
+
+#include "module_library.h"
+
+namespace fs = std::filesystem;
+
+std::string libraryProblem(const std::string& path) {
+  std::error_code error;
+  if (!fs::exists(path, error)) return "does not exist";
+  if (fs::is_directory(path, error)) return "is a folder, not a module library";
+  std::string reason;
+  // By its full name: a bare name would be looked for in the system's library folders instead.
+  const std::string full = fs::absolute(path, error).string();
+  if (ModuleLibrary::load(full, reason) != nullptr) return "";
+  // The loader's reason begins with the name again.
+  if (reason.rfind(full + ": ", 0) == 0) reason.erase(0, full.size() + 2);
+  return "is not a module library the tool can load (" + reason + ")";
+}

@@ -1,0 +1,77 @@
+#include "wave_result_text.h"
+
+#include "byte_order.h"
+#include "wave_file.h"
+
+namespace {
+
+std::string field(const uint8_t (&format)[FORMAT_BYTES], int offset) {
+  return std::to_string(loadLe16(format + offset));
+}
+
+std::string tagName(uint16_t tag) {
+  static const struct {
+    uint16_t tag;
+    const char* name;
+  } known[] = {
+      {2, "ADPCM"}, {3, "floating point"}, {6, "A-law"}, {7, "mu-law"}, {0x55, "MP3"}};
+  for (const auto& entry : known) {
+    if (entry.tag == tag)
+      return std::string(entry.name) + " (format tag " + std::to_string(tag) + ")";
+  }
+  return "format tag " + std::to_string(tag);
+}
+
+constexpr const char* kPlays = "; the module plays 16-bit and 24-bit PCM, mono or stereo";
+
+}  // namespace
+
+std::string waveResultText(int32_t code) {
+  // A switch, so that the compiler asks for a sentence for every code the reader has.
+  switch (static_cast<WaveResult>(code)) {
+    case WAVE_OK:
+      return "is a WAVE file the module plays";
+    case WAVE_ERR_OPEN:
+      return "cannot be opened for reading";
+    case WAVE_ERR_NOT_WAVE:
+      return "is not a WAVE file (it does not begin with RIFF and WAVE)";
+    case WAVE_ERR_FORMAT:
+      return "is in a format the module does not play (it plays 16-bit and 24-bit PCM, mono or "
+             "stereo)";
+    case WAVE_ERR_CHUNKS:
+      return "has no fmt chunk followed by a data chunk where the module looks for them";
+    case WAVE_ERR_READ:
+      return "could not be read (reading a chunk header failed)";
+    case WAVE_SCANNING:
+      return "was left half read by the WAVE reader";
+  }
+  return "was refused by the WAVE reader with the unknown code " + std::to_string(code);
+}
+
+std::string formatProblemText(FormatProblem problem, const uint8_t (&format)[FORMAT_BYTES]) {
+  switch (problem) {
+    case FormatProblem::None:
+      return "is in a format the module plays";
+    case FormatProblem::NotPcm:
+      return "stores its samples as " + tagName(loadLe16(format + FMT_FORMAT_TAG)) + ", not as PCM" +
+             kPlays;
+    case FormatProblem::NotPcmSubtype:
+      return std::string("is an extensible WAVE file whose samples are not PCM") + kPlays;
+    case FormatProblem::ValidBits:
+      return "holds " + field(format, FMT_VALID_BITS) + " valid bits in " +
+             field(format, FMT_BITS_PER_SAMPLE) +
+             "-bit samples; the module plays only samples whose every bit is valid";
+    case FormatProblem::Channels:
+      return "has " + field(format, FMT_CHANNELS) + " channels" + kPlays;
+    case FormatProblem::SampleBits:
+      return "has " + field(format, FMT_BITS_PER_SAMPLE) + "-bit samples" + kPlays;
+    case FormatProblem::SampleRate:
+      return "states a sample rate of " + std::to_string(loadLeI32(format + FMT_SAMPLE_RATE)) +
+             " Hz, which no file can be played at";
+    case FormatProblem::BlockAlign:
+      return "states " + field(format, FMT_BLOCK_ALIGN) + " bytes a frame, which do not hold " +
+             field(format, FMT_CHANNELS) + " samples of " + field(format, FMT_BITS_PER_SAMPLE) +
+             " bits";
+  }
+  return "is in a format the module does not play";
+}
