@@ -41,7 +41,9 @@ namespace {
 constexpr const char* kTimelineHelp =
     "\nTIMELINE: a constant (5) or comma-separated points in seconds: TIME:VALUE steps,\n"
     "TIME~VALUE ramps from the point before, TIME+LENGTH:VALUE pulses and returns.\n"
-    "Example: --gate 0:10,2.5:0 --pitch 0:0st,4~-12st --rewind 1+0.01:10";
+    "Example: --gate 0:10,2.5:0 --pitch 0:0st,4~-12st --rewind 1+0.01:10\n"
+    "\nquorrel-render --info FILE.wav... [--json] renders nothing: it says for each file\n"
+    "whether the module plays it, and why not, with its format, length and loop.";
 
 std::string timelineProblem(const std::string& text, bool semitones) {
   try {

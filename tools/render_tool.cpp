@@ -7,6 +7,7 @@
 
 #include "audio_writer.h"
 #include "csv_writer.h"
+#include "info_tool.h"
 #include "library_check.h"
 #include "module_render.h"
 #include "playable_check.h"
@@ -129,6 +130,7 @@ class Run {
 
 int runRenderTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                   bool terminal) {
+  if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, out, err);
   const ParseOutcome parsed = parseRenderOptions(argc, argv, out, err);
   if (!parsed.options) return parsed.exitCode;
   return Run(*parsed.options, err, terminal)();

@@ -1,0 +1,58 @@
+#include "info_tool.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "file_info.h"
+
+namespace {
+
+constexpr int kSomeRefused = 1;
+constexpr int kUsage = 2;
+
+}  // namespace
+
+bool asksForInfo(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") return false;
+    if (arg == "--info") return true;
+  }
+  return false;
+}
+
+int runInfoTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app(
+      "Says for each WAVE file whether the Quorrel module plays it, and why not, with its "
+      "channels, bits, sample rate, length and loop.\nExit code 0 when every file plays, 1 when "
+      "one does not.",
+      "quorrel-render --info");
+  std::vector<std::string> files;
+  bool json = false;
+  app.add_flag("--info", "Tell about the files instead of rendering");
+  app.add_option("files", files, "The WAVE files")->option_text("FILE.wav...");
+  app.add_flag("--json", json, "Print a JSON array with one object a file, for scripts");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error, out, err) == 0 ? 0 : kUsage;
+  }
+  if (files.empty()) {
+    err << "--info: name one or more WAVE files to tell about\nRun with --help for more "
+           "information.\n";
+    return kUsage;
+  }
+  bool allPlay = true;
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const std::string& path : files) {
+    const PlayableFile file = checkPlayable(path);
+    allPlay = allPlay && file.ok;
+    if (json) {
+      list.push_back(infoJson(path, file));
+    } else {
+      out << infoLine(path, file) << '\n';
+    }
+  }
+  if (json) out << list.dump(2) << '\n';
+  return allPlay ? 0 : kSomeRefused;
+}
