@@ -1,0 +1,26 @@
+// Counts what the whole process allocates while counting is on, so a benchmark can show
+// what the library allocates inside the calls it times. Counting is off unless asked for.
+#pragma once
+
+#include <cstdint>
+
+namespace bench {
+
+struct AllocationCount {
+  int64_t allocations = 0;
+  int64_t bytesLive = 0;  // allocated minus freed, of what was counted
+};
+
+// Counts from here until the scope ends; nesting is not supported.
+class CountingAllocations {
+ public:
+  CountingAllocations();
+  ~CountingAllocations();
+  CountingAllocations(const CountingAllocations&) = delete;
+  CountingAllocations& operator=(const CountingAllocations&) = delete;
+};
+
+// What has been counted since the program started.
+AllocationCount countedSoFar();
+
+}  // namespace bench
