@@ -75,6 +75,16 @@ void loadOurs(benchmark::State& state, bool large) {
   perUnit(state, 1);
 }
 
+// The reader alone: open, walk the chunks, count the frames, close.
+void loadReader(benchmark::State& state, bool large) {
+  const std::string path = large ? benchFiles().largeFile() : benchFiles().smallFile();
+  for (auto _ : state) {
+    WaveFile wave;
+    if (wave.open(path.c_str()) == WAVE_OK) benchmark::DoNotOptimize(wave.countFrames());
+  }
+  perUnit(state, 1);
+}
+
 void loadSndfile(benchmark::State& state, bool large) {
   const std::string path = large ? benchFiles().largeFile() : benchFiles().smallFile();
   for (auto _ : state) {
@@ -108,6 +118,9 @@ void registerFileBenchmarks(int repetitions, bool smoke) {
     benchmark::RegisterBenchmark(loadName("ours", large).c_str(), loadOurs, large)
         ->Iterations(loadIterations)
         ->Repetitions(repetitions);
+    benchmark::RegisterBenchmark(loadName("reader", large).c_str(), loadReader, large)
+        ->Iterations(loadIterations)
+        ->Repetitions(repetitions);
     benchmark::RegisterBenchmark(loadName("sndfile", large).c_str(), loadSndfile, large)
         ->Iterations(loadIterations)
         ->Repetitions(repetitions);
@@ -125,10 +138,13 @@ void printFileRows(const TableReporter& table) {
   Summary ours[2];
   for (bool large : {false, true}) {
     ours[large] = summarise(table.of(loadName("ours", large)).nanos);
-    const std::string label = std::string("load ") + (large ? "1 GiB" : "1 MiB") +
-                              ", µs: Quorrel's file pin, sf_open, Quorrel / sf_open";
-    std::printf("%s", row(label.c_str(), ours[large],
-                          summarise(table.of(loadName("sndfile", large)).nanos), 1e-3)
+    const Summary sndfile = summarise(table.of(loadName("sndfile", large)).nanos);
+    const std::string size = large ? "1 GiB" : "1 MiB";
+    const std::string pin = "load " + size + ", µs: Quorrel's file pin, sf_open, ratio";
+    std::printf("%s", row(pin.c_str(), ours[large], sndfile, 1e-3).c_str());
+    const std::string reader = "load " + size + ", µs: WaveFile open and count, sf_open, ratio";
+    std::printf("%s", row(reader.c_str(), summarise(table.of(loadName("reader", large)).nanos),
+                          sndfile, 1e-3)
                           .c_str());
   }
   std::printf("| load, Quorrel 1 GiB / 1 MiB | %s | | | | | | |\n",
