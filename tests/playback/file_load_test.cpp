@@ -1,6 +1,8 @@
 #include <cstring>
+#include <filesystem>
 
 #include "playback_fixture.h"
+#include "wave_file.h"
 
 namespace {
 
@@ -103,6 +105,33 @@ TEST_F(FileLoad, AResolvedPathWithoutTerminatorEndsInsideTheField) {
   pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
   EXPECT_EQ(std::strlen(module->resolvedPath), static_cast<size_t>(kResolvedPathSize - 1));
   EXPECT_EQ(module->frameCount, 0);
+}
+
+// A path of `length` characters to a file of its own, in a folder with a name long enough.
+std::string pathOfLength(size_t length) {
+  const std::string folder = testFolder() + "/long_paths";
+  const size_t fileName = 100;
+  const std::string inner = folder + "/" + std::string(length - folder.size() - fileName - 2, 'd');
+  std::filesystem::create_directories(inner);
+  std::string path = inner + "/" + std::string(fileName - 4, 'f') + ".wav";
+  path[path.size() - 5] = static_cast<char>('0' + length % 10);  // one file per length
+  return path;
+}
+
+// The field holds 299 characters and the terminator: a longer path reaches the module cut
+// short, names no file, and nothing past the field is read.
+TEST_F(FileLoad, APathOf299CharactersLoadsAndLongerOnesAreCutShort) {
+  for (const size_t length : {299u, 300u, 301u}) {
+    SCOPED_TRACE(length);
+    const std::string path = pathOfLength(length);
+    ASSERT_EQ(path.size(), length);
+    rampWav(500).writeTo(path);
+    // Where the system takes paths this long at all.
+    const bool opens = WaveFile().open(path.c_str()) == WAVE_OK;
+    load(path);
+    EXPECT_EQ(std::strlen(module->resolvedPath), std::min<size_t>(length, kResolvedPathSize - 1));
+    EXPECT_EQ(module->frameCount, length < kResolvedPathSize && opens ? 500 : 0);
+  }
 }
 
 }  // namespace

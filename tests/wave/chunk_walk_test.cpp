@@ -45,6 +45,38 @@ Bytes extensibleHead16() {
   return head;
 }
 
+Bytes firstBytesOf(const Bytes& file, size_t count) {
+  return Bytes(file.begin(), file.begin() + count);
+}
+
+Bytes withByte(Bytes bytes, size_t at, uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+Bytes pcmFormatShortenedTo(size_t size) { return firstBytesOf(WavBuilder::pcmFormat(2, 16), size); }
+
+// The canonical 84-byte file (RIFF header, 16-byte fmt, 40 bytes of data) cut short at each
+// header boundary and inside each body.
+std::vector<WalkCase> truncatedCases() {
+  const Bytes whole = WavBuilder().fmt(2, 16).data(kFrames).bytes();
+  const auto cut = [&whole](size_t count) { return firstBytesOf(whole, count); };
+  return {
+      {"CutInsideTheRiffIdIsNotWave", cut(2), WAVE_ERR_NOT_WAVE},
+      {"CutAfterTheRiffIdIsNotWave", cut(4), WAVE_ERR_NOT_WAVE},
+      {"CutAfterTheRiffSizeIsNotWave", cut(8), WAVE_ERR_NOT_WAVE},
+      {"CutInsideTheFmtIdHasNoChunks", cut(14), WAVE_ERR_CHUNKS},
+      {"CutAfterTheFmtIdHasNoChunks", cut(16), WAVE_ERR_CHUNKS},
+      {"CutAfterTheFmtHeaderIsRefusedAsAFormat", cut(20), WAVE_ERR_FORMAT},
+      {"CutInsideTheFmtBodyIsRefusedAsAFormat", cut(28), WAVE_ERR_FORMAT},
+      {"CutAfterTheFmtBodyHasNoData", cut(36), WAVE_ERR_CHUNKS},
+      // The four bytes of the data id take the fmt header's size for their own: no frames.
+      {"CutAfterTheDataIdHoldsNoFrames", cut(40), WAVE_OK, 40, 0, k16},
+      {"CutAfterTheDataHeaderHoldsNoFrames", cut(44), WAVE_OK, 44, 0, k16},
+      {"CutInsideTheDataHoldsWhatIsThere", cut(62), WAVE_OK, 44, 18, k16},
+  };
+}
+
 std::vector<WalkCase> walkCases() {
   const auto riffOnly = [] { return WavBuilder(); };
   const auto canonical = [] { return WavBuilder().fmt(2, 16); };
@@ -159,6 +191,89 @@ std::vector<WalkCase> walkCases() {
        WAVE_ERR_CHUNKS},
       {"StrayBytesAfterTheLastChunkLeaveItAlone",
        canonical().data(kFrames).raw({'a', 'b', 'c'}).bytes(), WAVE_OK, 44, 40, k16},
+      {"RiffIdOffInItsFirstByteIsNotWave", withByte(canonical().data(kFrames).bytes(), 0, 'Q'),
+       WAVE_ERR_NOT_WAVE},
+      {"WaveIdOffInItsLastByteIsNotWave", withByte(canonical().data(kFrames).bytes(), 11, 'F'),
+       WAVE_ERR_NOT_WAVE},
+      {"FmtIdOffByOneByteIsSkippedSoDataComesFirst",
+       WavBuilder().chunk("fmt!", WavBuilder::pcmFormat(2, 16)).data(kFrames).bytes(),
+       WAVE_ERR_CHUNKS},
+      {"DataIdOffByOneByteIsSkipped", canonical().chunk("dat4", kFrames).bytes(), WAVE_ERR_CHUNKS},
+      {"FmtOfSizeZeroEndsTheWalk",
+       WavBuilder().chunkStating("fmt ", 0, {}).fmt(2, 16).data(kFrames).bytes(), WAVE_ERR_CHUNKS},
+      {"NegativeListSizeBeforeDataEndsTheWalk",
+       canonical().chunkStating("LIST", 0xFFFFFFF0, Bytes(4, 'x')).data(kFrames).bytes(),
+       WAVE_ERR_CHUNKS},
+      {"OddFmtBodyIsPadded",
+       [] {
+         Bytes f = WavBuilder::pcmFormat(2, 16);
+         f.push_back(0);
+         return WavBuilder().chunk("fmt ", f).data(kFrames).bytes();
+       }(),
+       WAVE_OK, 46, 40, k16},
+      {"ListOfNearlyTwoGigabytesBeforeDataEndsTheWalk",
+       canonical().chunkStating("LIST", 0x7FFFFFF0, Bytes(4, 'x')).data(kFrames).bytes(),
+       WAVE_ERR_CHUNKS},
+      {"ListOfNearlyTwoGigabytesAfterDataEndsTheWalkWell",
+       canonical().data(kFrames).chunkStating("LIST", 0x7FFFFFF0, Bytes(4, 'x')).bytes(), WAVE_OK,
+       44, 40, k16},
+      {"FmtOfTheLargestSizeEndsTheWalkBeforeItsData",
+       WavBuilder()
+           .chunkStating("fmt ", 0x7FFFFFFF, WavBuilder::pcmFormat(2, 16))
+           .data(kFrames)
+           .bytes(),
+       WAVE_ERR_CHUNKS},
+      {"SecondFmtReplacesTheFirst", canonical().fmt(1, 24).data(kFrames).bytes(), WAVE_OK, 68, 40,
+       k24},
+      {"SecondFmtThatIsRefusedRefusesTheFile", canonical().fmt(2, 8).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"FmtAfterDataReplacesTheFormat", canonical().data(kFrames).fmt(1, 24).bytes(), WAVE_OK, 44,
+       40, k24},
+      {"FmtWithoutItsBitsIsRefused",
+       WavBuilder().chunk("fmt ", pcmFormatShortenedTo(14)).data(kFrames).bytes(), WAVE_ERR_FORMAT},
+      {"FmtOfTwoBytesIsRefused",
+       WavBuilder().chunk("fmt ", pcmFormatShortenedTo(2)).data(kFrames).bytes(), WAVE_ERR_FORMAT},
+      {"SmplCutInsideItsLoopCountGivesNoLoop",
+       canonical().data(kFrames).chunk("smpl", WavBuilder::sampler(1, 1000, 5000, 30)).bytes(),
+       WAVE_OK, 44, 40, k16},
+      {"EmptySmplAfterDataEndsTheWalkWell", canonical().data(kFrames).chunk("smpl", {}).bytes(),
+       WAVE_OK, 44, 40, k16},
+      {"TwoLoopsKeepTheFirst",
+       canonical().data(kFrames).chunk("smpl", WavBuilder::sampler(2, 1000, 5000)).bytes(), WAVE_OK,
+       44, 40, k16, 1000, 5000},
+      {"TheLargestLoopCountKeepsTheFirst",
+       canonical().data(kFrames).chunk("smpl", WavBuilder::sampler(0x7FFFFFFF, 1000, 5000)).bytes(),
+       WAVE_OK, 44, 40, k16, 1000, 5000},
+      {"NegativeLoopCountGivesNoLoop",
+       canonical()
+           .data(kFrames)
+           .chunk("smpl", WavBuilder::sampler(static_cast<int32_t>(0x80000000u), 1000, 5000))
+           .bytes(),
+       WAVE_OK, 44, 40, k16},
+      {"ReversedLoopIsKeptAsStored",
+       canonical().data(kFrames).chunk("smpl", WavBuilder::sampler(1, 5000, 1000)).bytes(), WAVE_OK,
+       44, 40, k16, 5000, 1000},
+      {"LoopOutsideTheFileIsKeptAsStored",
+       canonical()
+           .data(kFrames)
+           .chunk("smpl", WavBuilder::sampler(1, 0xFFFFFFFF, 0x7FFFFFFF))
+           .bytes(),
+       WAVE_OK, 44, 40, k16, -1, 0x7FFFFFFF},
+      {"TheLargestChannelCountIsRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(65535, 16, 44100, 2)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
+      {"TheLargestRateOpens",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 0x7FFFFFFF)).data(kFrames).bytes(),
+       WAVE_OK, 44, 40, k16},
+      {"ExtensibleWithTheGuidOffInItsLastByteIsRefused",
+       WavBuilder()
+           .chunk("fmt ", withByte(WavBuilder::extensibleFormat(2, 24, 24), 39, 0x72))
+           .data(kFrames)
+           .bytes(),
+       WAVE_ERR_FORMAT},
+      {"MoreValidBitsThanBitsAreRefused",
+       WavBuilder().chunk("fmt ", WavBuilder::extensibleFormat(2, 24, 32)).data(kFrames).bytes(),
+       WAVE_ERR_FORMAT},
   };
 }
 
@@ -180,9 +295,8 @@ TEST_P(ChunkWalk, RecordsWhatTheFileHolds) {
   EXPECT_EQ(wave.loopEnd(), c.loopEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ChunkWalk, testing::ValuesIn(walkCases()),
-                         [](const testing::TestParamInfo<WalkCase>& info) {
-                           return info.param.name;
-                         });
+const auto caseName = [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; };
+INSTANTIATE_TEST_SUITE_P(Files, ChunkWalk, testing::ValuesIn(walkCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Truncated, ChunkWalk, testing::ValuesIn(truncatedCases()), caseName);
 
 }  // namespace
