@@ -55,14 +55,14 @@ int32_t WaveFile::decode(std::unique_ptr<uint8_t[]>& buffer, int32_t sampleBytes
   if (mode != WAVE_MODE_READ || frames <= 0 || bytes > std::numeric_limits<int32_t>::max()) {
     return 0;
   }
-  if (bytes != bufferBytes || !buffer) {
+  if (bytes > bufferBytes || !buffer) {
     buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
     // Forgotten on failure, so that the next request tries again.
     bufferBytes = buffer ? static_cast<int32_t>(bytes) : 0;
     if (!buffer) return 0;
   }
   int32_t delivered = 0;
-  if (!readHandle->read(buffer.get(), bufferBytes, delivered)) return 0;
+  if (!readHandle->read(buffer.get(), static_cast<int32_t>(bytes), delivered)) return 0;
   // Bytes past the data chunk belong to the next chunk and are never decoded.
   const int64_t past = static_cast<int64_t>(readHandle->position()) - dataEnd;
   const int64_t counted = past > 0 ? std::max<int64_t>(0, delivered - past) : delivered;

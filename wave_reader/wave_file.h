@@ -61,6 +61,8 @@ class WaveFile {
   // Null when an allocation failed: read16/read24 then read nothing.
   std::unique_ptr<uint8_t[]> buffer16;
   std::unique_ptr<uint8_t[]> buffer24;
+  // The size of the decoder's buffer: the largest request so far. Smaller requests reuse
+  // it, so playback allocates once per file rather than whenever the refill size changes.
   int32_t bufferBytes = 0;
   int32_t dataStart = 0;
   int32_t dataEnd = 0;

@@ -132,6 +132,27 @@ TEST_P(FrameLayouts, StopAtTheEndOfTheDataChunkAndWriteNoFurther) {
   EXPECT_EQ(wave.read(l.data(), r.data(), 64), 0);
 }
 
+// Playback alternates refills of 1024 and 1023 frames; neither may allocate once the
+// larger has, and a smaller request reads only its own bytes.
+TEST_P(FrameLayouts, KeepOneBufferForEveryRequestUpToTheLargest) {
+  const LayoutCase& c = GetParam();
+  const auto& buffer = c.bits == 16 ? wave.buffer16 : wave.buffer24;
+  const int align = c.channels * c.slotBytes;
+  left.assign(kFrames, 9.0f);
+  right.assign(kFrames, 9.0f);
+  wave.seekFrame(0);
+  ASSERT_EQ(wave.read(left.data(), right.data(), 16), 16);
+  const uint8_t* const first = buffer.get();
+  for (int frames : {15, 16, 1, 7}) {
+    SCOPED_TRACE(frames);
+    wave.seekFrame(3);
+    ASSERT_EQ(wave.read(&left[3], &right[3], frames), frames);
+    EXPECT_EQ(buffer.get(), first);
+    EXPECT_EQ(wave.readHandle->position(), wave.dataStart + (3 + frames) * align);
+    EXPECT_EQ(left[3 + frames - 1], rampValue(c.bits / 8, 3 + frames - 1, 0));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FrameLayouts,
     testing::Values(LayoutCase{"Mono16", 1, 16, 2}, LayoutCase{"Stereo16", 2, 16, 2},
