@@ -11,6 +11,9 @@ namespace {
 
 // Below this a fmt body does not reach the bits per sample.
 constexpr int64_t kShortestFormat = 16;
+// The module asks the host for the file's full path into a field of 300 bytes, the
+// terminator included; a longer path reaches it cut short and names no file.
+constexpr size_t kLongestPath = 299;
 
 std::string chunkAt(const SurveyedChunk& chunk) {
   return "'" + chunk.id + "' chunk at byte " + std::to_string(chunk.offset);
@@ -147,6 +150,13 @@ PlayableFile checkPlayable(const std::string& path) {
   }
   if (std::filesystem::is_directory(path, error)) {
     file.problem = "is a folder, not a file";
+    return file;
+  }
+  const std::string full = std::filesystem::absolute(path, error).string();
+  if (full.size() > kLongestPath) {
+    file.problem = "has a full path of " + std::to_string(full.size()) +
+                   " characters; the module takes at most " + std::to_string(kLongestPath) +
+                   " and would not find it";
     return file;
   }
   WaveFile wave;

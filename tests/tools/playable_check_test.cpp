@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "test_wav.h"
@@ -109,9 +110,28 @@ TEST(PlayableCheck, EveryReasonForAFileTheModuleWillNotPlayNamesWhatIsWrong) {
   }
 }
 
-TEST(PlayableCheck, MissingFilesAndFoldersAreNamedSo) {
+TEST(PlayableCheck, MissingFilesFoldersAndPathsTooLongForTheModuleAreNamedSo) {
   EXPECT_EQ(checkPlayable(testPath("playable-none.wav")).problem, "does not exist");
   EXPECT_EQ(checkPlayable(testFolder()).problem, "is a folder, not a file");
+
+  // The module's path field holds 299 characters; one more and the file is not found.
+  for (const size_t length : {299u, 300u}) {
+    // Folders of at most 100 characters, since a name of more than 255 is refused.
+    std::string inner = testPath("playable-long");
+    while (length - inner.size() - 10 > 100) inner += "/" + std::string(99, 'd');
+    inner += "/" + std::string(length - inner.size() - 11, 'd');
+    std::filesystem::create_directories(inner);
+    const std::string path = inner + "/" + std::to_string(length) + "-f.wav";
+    ASSERT_EQ(path.size(), length);
+    rampWav(100).writeTo(path);
+    const PlayableFile file = checkPlayable(path);
+    EXPECT_EQ(file.ok, length == 299) << file.problem;
+    if (length == 300) {
+      EXPECT_EQ(file.problem,
+                "has a full path of 300 characters; the module takes at most 299 and would not "
+                "find it");
+    }
+  }
 }
 
 TEST(PlayableCheck, APlayableFileGivesItsFormatFramesAndLoop) {
