@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "file_info.h"
+#include "usage_error.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int runInfoTool(int argc, const char* const* argv, std::ostream& out, std::ostre
       "quorrel-render --info");
   std::vector<std::string> files;
   bool json = false;
+  app.failure_message(usageFailure);
   app.add_flag("--info", "Tell about the files instead of rendering");
   app.add_option("files", files, "The WAVE files")->option_text("FILE.wav...");
   app.add_flag("--json", json, "Print a JSON array with one object a file, for scripts");
@@ -38,8 +40,7 @@ int runInfoTool(int argc, const char* const* argv, std::ostream& out, std::ostre
     return app.exit(error, out, err) == 0 ? 0 : kUsage;
   }
   if (files.empty()) {
-    err << "--info: name one or more WAVE files to tell about\nRun with --help for more "
-           "information.\n";
+    err << usageProblem("--info: name one or more WAVE files to tell about");
     return kUsage;
   }
   bool allPlay = true;

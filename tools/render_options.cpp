@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ignored_values.h"
+#include "usage_error.h"
 
 const std::vector<ListOption>& listOptions() {
   static const std::vector<ListOption> options = {
@@ -209,6 +210,7 @@ ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream&
   CLI::App app("Renders a WAVE file through the Quorrel module into a new WAVE file.",
                "quorrel-render");
   app.footer(kTimelineHelp);
+  app.failure_message(usageFailure);
   app.get_formatter()->column_width(34);
   Parsed parsed;
   addRenderOptions(app, parsed);
@@ -220,8 +222,7 @@ ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream&
   } catch (const CLI::ExtrasError&) {
     std::string extras;
     for (const std::string& extra : app.remaining()) extras += " " + extra;
-    err << "not options or values that quorrel-render takes:" << extras
-        << "\nRun with --help for more information.\n";
+    err << usageProblem("not options or values that quorrel-render takes:" + extras);
     return {std::nullopt, 2};
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error, out, err);

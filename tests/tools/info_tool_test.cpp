@@ -88,7 +88,9 @@ TEST(InfoTool, JsonGivesTheSameForScripts) {
 
 TEST(InfoTool, WithoutFilesOrWithAnUnknownOptionItIsAUsageError) {
   EXPECT_EQ(info({"--info"}).exitCode, 2);
-  EXPECT_EQ(info({"--info"}).err.rfind("--info: name one or more WAVE files", 0), 0u);
+  EXPECT_EQ(
+      info({"--info"}).err.rfind("quorrel-render: error: --info: name one or more WAVE files", 0),
+      0u);
   EXPECT_EQ(info({"--info", "a.wav", "-o", "b.wav"}).exitCode, 2);
   // After "--" it is a file's name, and the render's own command line.
   EXPECT_NE(info({"--", "--info"}).exitCode, 0);

@@ -114,7 +114,8 @@ TEST(RenderOptions, ABadValueIsAUsageErrorThatNamesTheOptionTheValueAndTheReason
     const Parse parsed = parse(c.args);
     EXPECT_FALSE(parsed.outcome.options) << c.message;
     EXPECT_EQ(parsed.outcome.exitCode, 2) << c.message;
-    EXPECT_EQ(parsed.err.rfind(c.message, 0), 0u) << parsed.err;
+    EXPECT_EQ(parsed.err.rfind(std::string("quorrel-render: error: ") + c.message, 0), 0u)
+        << parsed.err;
   }
 }
 
