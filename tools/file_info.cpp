@@ -33,6 +33,7 @@ nlohmann::ordered_json infoJson(const std::string& path, const PlayableFile& fil
   nlohmann::ordered_json info = {{"file", path}, {"plays", file.ok}};
   if (!file.ok) {
     info["reason"] = file.problem;
+    info["warnings"] = file.warnings;
     return info;
   }
   info["channels"] = file.channels;

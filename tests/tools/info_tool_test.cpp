@@ -83,7 +83,7 @@ TEST(InfoTool, JsonGivesTheSameForScripts) {
   EXPECT_EQ(list[1]["warnings"].size(), 1u);
   EXPECT_EQ(list[2], nlohmann::json::parse(R"({"file": ")" + files.refused +
                                            R"(", "plays": false, "reason": "holds only 1 frame; )"
-                                           R"(the module needs 2 or more to play"})"));
+                                           R"(the module needs 2 or more to play", "warnings": []})"));
 }
 
 TEST(InfoTool, WithoutFilesOrWithAnUnknownOptionItIsAUsageError) {
