@@ -4,7 +4,8 @@
 
 intptr_t HostInstance::answer(int32_t opcode, int32_t index, int32_t value, intptr_t pointer,
                               float floatArg) {
-  trace_.push_back({opcode, index, value, pointer, floatArg});
+  const bool keep = settings_.keepHistory;
+  if (keep) trace_.push_back({opcode, index, value, pointer, floatArg});
   switch (opcode) {
     case HOST_GET_PIN_COUNT:
       return pinCount_;
@@ -13,13 +14,13 @@ intptr_t HostInstance::answer(int32_t opcode, int32_t index, int32_t value, intp
     case HOST_GET_SAMPLE_CLOCK:
       return static_cast<int32_t>(clock_ + offset_);
     case HOST_SET_PIN_STATUS:
-      statusReports_.push_back({index, value, pointer});
+      if (keep) statusReports_.push_back({index, value, pointer});
       return 0;
     case HOST_PROCESS_CHANGED:
       if (record_ != nullptr) process_ = record_->processEntry;
       return 0;
     case HOST_SLEEP:
-      sleepClocks_.push_back(clock_ + offset_);
+      if (keep) sleepClocks_.push_back(clock_ + offset_);
       asleep_ = !settings_.keepCallingWhenAsleep;
       return 0;
     case HOST_RESOLVE_FILENAME: {

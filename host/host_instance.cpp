@@ -92,7 +92,9 @@ bool HostInstance::setInputSignal(int32_t pin, std::vector<float> samples) {
 
 bool HostInstance::setInputTimeline(int32_t pin, const InputTimeline& timeline) {
   if (!validPin(pin)) return false;
-  return setInputSignal(pin, timeline.samples(settings_.sampleRate, pins_[pin].signal.resting()));
+  if (!pins_[pin].isAudioInput()) return false;
+  timeline.feed(pins_[pin].signal, settings_.sampleRate);
+  return true;
 }
 
 bool HostInstance::setControl(int32_t pin, std::string value, int64_t atSample) {
@@ -106,6 +108,10 @@ bool HostInstance::setControl(int32_t pin, std::string value, int64_t atSample) 
 
 bool HostInstance::setListValue(int32_t pin, int32_t item, int64_t atSample) {
   return setControl(pin, std::to_string(item), atSample);
+}
+
+const float* HostInstance::blockOutput(int32_t pin) const {
+  return validPin(pin) && pins_[pin].isAudioOutput() ? pins_[pin].buffer.data() : nullptr;
 }
 
 const std::vector<float>& HostInstance::output(int32_t pin) const {
@@ -125,7 +131,7 @@ intptr_t HostInstance::dispatch(int32_t opcode, int32_t index, int32_t value, vo
 void HostInstance::sendPinStatus(int32_t pin, int32_t status) {
   if (record_ == nullptr) return;
   asleep_ = false;  // any event wakes a sleeping instance
-  sentEvents_.push_back({clock_ + offset_, pin, status});
+  if (settings_.keepHistory) sentEvents_.push_back({clock_ + offset_, pin, status});
   ModuleEvent event{0, EVENT_PIN_STATUS, status, 0, pin};
   record_->eventEntry(record_->self, &event);
 }

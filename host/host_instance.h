@@ -24,10 +24,18 @@ struct HostSettings {
   // Real hosts stop calling a sleeping instance until its next event; this keeps calling.
   bool keepCallingWhenAsleep = false;
   std::string baseFolder;  // where relative file names are looked for
+  // Every output sample and the whole traffic with the module, kept for a test to read
+  // back; without it a render of any length holds no more than one block.
+  bool keepHistory = false;
 };
 
 // Told the samples rendered so far and the samples asked for, after every block.
 using RenderProgress = std::function<void(int64_t done, int64_t total)>;
+
+class HostInstance;
+// Given each block as it is rendered: the audio outputs' buffers hold its length
+// samples. Returning false ends the render there.
+using BlockSink = std::function<bool(const HostInstance& host, int32_t length)>;
 
 class HostInstance {
  public:
@@ -55,8 +63,11 @@ class HostInstance {
   bool setListValue(int32_t pin, int32_t item, int64_t atSample);
 
   // Renders the next sampleCount samples in blocks of the settings' size.
-  void render(int64_t sampleCount, const RenderProgress& progress = {});
-  // Every sample an audio output has produced so far; empty for other pins.
+  void render(int64_t sampleCount, const RenderProgress& progress = {}, const BlockSink& sink = {});
+  // The samples of an audio output's last block; the sink's length of them are valid.
+  const float* blockOutput(int32_t pin) const;
+  // With the history kept, every sample an audio output has produced so far; empty for
+  // other pins, and without the history.
   const std::vector<float>& output(int32_t pin) const;
   int64_t sampleClock() const { return clock_; }
   bool asleep() const { return asleep_; }
@@ -98,7 +109,7 @@ class HostInstance {
 
   void renderBlock(int32_t length);
   void fillInputs(int32_t length);
-  std::vector<DueEvent> eventsOfBlock(int32_t length);
+  void findEventsOfBlock(int32_t length);
   void deliver(const DueEvent& event);
   void runProcess(int32_t offset, int32_t count);
   void holdOutputs(int32_t offset, int32_t count);
@@ -111,6 +122,7 @@ class HostInstance {
   std::vector<HostPin> pins_;
   int32_t pinCount_ = 0;
   std::vector<ControlChange> pendingControls_;  // kept in order of sample
+  std::vector<DueEvent> due_;                   // the events of the block being rendered
   int64_t clock_ = 0;
   int32_t offset_ = 0;  // within the block being rendered
   bool asleep_ = false;

@@ -3,24 +3,26 @@
 
 #include "host_instance.h"
 
-void HostInstance::render(int64_t sampleCount, const RenderProgress& progress) {
+void HostInstance::render(int64_t sampleCount, const RenderProgress& progress,
+                          const BlockSink& sink) {
   for (int64_t done = 0; done < sampleCount && record_ != nullptr;) {
     const auto length =
         static_cast<int32_t>(std::min<int64_t>(settings_.blockSize, sampleCount - done));
     renderBlock(length);
     done += length;
     if (progress) progress(done, sampleCount);
+    if (sink && !sink(*this, length)) return;
   }
 }
 
 void HostInstance::renderBlock(int32_t length) {
   fillInputs(length);
-  const std::vector<DueEvent> due = eventsOfBlock(length);
+  findEventsOfBlock(length);
   size_t next = 0;
   offset_ = 0;
   while (offset_ < length) {
-    while (next < due.size() && due[next].offset == offset_) deliver(due[next++]);
-    const int32_t end = next < due.size() ? due[next].offset : length;
+    while (next < due_.size() && due_[next].offset == offset_) deliver(due_[next++]);
+    const int32_t end = next < due_.size() ? due_[next].offset : length;
     runProcess(offset_, end - offset_);
     offset_ = end;
   }
@@ -43,8 +45,9 @@ void HostInstance::fillInputs(int32_t length) {
 
 // Control changes due in this block come first at their sample, then the statuses the
 // inputs' samples call for; an input's status looks one sample ahead, past the block.
-std::vector<HostInstance::DueEvent> HostInstance::eventsOfBlock(int32_t length) {
-  std::vector<DueEvent> due;
+void HostInstance::findEventsOfBlock(int32_t length) {
+  std::vector<DueEvent>& due = due_;
+  due.clear();
   for (const ControlChange& change : pendingControls_) {
     if (change.sample >= clock_ + length) break;
     const auto offset = static_cast<int32_t>(std::max<int64_t>(change.sample - clock_, 0));
@@ -55,7 +58,7 @@ std::vector<HostInstance::DueEvent> HostInstance::eventsOfBlock(int32_t length) 
     if (!input.isAudioInput()) continue;
     for (int32_t i = 0; i < length; ++i) {
       const float previous = i == 0 ? input.lastValue : input.buffer[i - 1];
-      const float next = input.signal.at(clock_ + i + 1);
+      const float next = i + 1 < length ? input.buffer[i + 1] : input.signal.at(clock_ + length);
       if (auto status = input.deriver.step(previous, input.buffer[i], next)) {
         due.push_back({i, pin, *status, nullptr});
       }
@@ -64,7 +67,6 @@ std::vector<HostInstance::DueEvent> HostInstance::eventsOfBlock(int32_t length) 
   }
   std::stable_sort(due.begin(), due.end(),
                    [](const DueEvent& a, const DueEvent& b) { return a.offset < b.offset; });
-  return due;
 }
 
 void HostInstance::deliver(const DueEvent& event) {
@@ -78,7 +80,7 @@ void HostInstance::runProcess(int32_t offset, int32_t count) {
     holdOutputs(offset, count);
     return;
   }
-  processCalls_.push_back({clock_ + offset, offset, count});
+  if (settings_.keepHistory) processCalls_.push_back({clock_ + offset, offset, count});
   process_(record_->self, offset, count);
 }
 
@@ -94,7 +96,9 @@ void HostInstance::holdOutputs(int32_t offset, int32_t count) {
 void HostInstance::collectOutputs(int32_t length) {
   for (HostPin& pin : pins_) {
     if (!pin.isAudioOutput()) continue;
-    pin.rendered.insert(pin.rendered.end(), pin.buffer.begin(), pin.buffer.begin() + length);
+    if (settings_.keepHistory) {
+      pin.rendered.insert(pin.rendered.end(), pin.buffer.begin(), pin.buffer.begin() + length);
+    }
     pin.lastValue = pin.buffer[length - 1];
   }
 }

@@ -1,24 +1,41 @@
-// The per-sample values a host feeds one audio input: a whole array from sample 0,
-// the pin's resting value before it, and the last sample held once it runs out.
+// The per-sample values a host feeds one audio input: the pin's resting value before
+// sample 0, then either a whole array of samples or runs that hold or ramp, and the
+// last value held once they end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// A stretch of an input in volts: `volts` from sample `from` on, or a ramp from `volts`
+// toward `target` that would reach it `span` samples later. Runs follow one another.
+struct SignalRun {
+  int64_t from;
+  int64_t span;
+  double volts;
+  double target;
+  bool ramp;
+};
 
 class InputSignal {
  public:
   explicit InputSignal(float resting = 0.0f) : resting_(resting) {}
 
-  void setSamples(std::vector<float> samples) { samples_ = std::move(samples); }
+  void setSamples(std::vector<float> samples);
+  // Runs from sample 0 on, `heldVolts` after the last of them; a signal this way costs
+  // no memory for its length, however long the render.
+  void setRuns(std::vector<SignalRun> runs, double heldVolts);
   float resting() const { return resting_; }
 
-  float at(int64_t sample) const {
-    if (sample < 0 || samples_.empty()) return resting_;
-    if (sample >= static_cast<int64_t>(samples_.size())) return samples_.back();
-    return samples_[static_cast<size_t>(sample)];
-  }
+  float at(int64_t sample) const;
 
  private:
+  float fromRuns(int64_t sample) const;
+
   float resting_;
   std::vector<float> samples_;
+  std::vector<SignalRun> runs_;
+  bool hasRuns_ = false;
+  float held_ = 0.0f;
+  mutable size_t run_ = 0;  // where the last sample was found; samples are mostly asked in order
 };

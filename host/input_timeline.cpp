@@ -46,19 +46,39 @@ bool InputTimeline::append(const TimelinePoint& point) {
 
 double InputTimeline::endTime() const { return points_.empty() ? 0.0 : endOf(points_.back()); }
 
-std::vector<float> InputTimeline::samples(double sampleRate, float restingSignal) const {
-  const double restingVolts = restingSignal * 10.0;
-  std::vector<float> signal;
-  double value = restingVolts;
-  for (const Breakpoint& change : breakpoints(points_, sampleRate, restingVolts)) {
-    const auto from = static_cast<int64_t>(signal.size());
-    const int64_t span = change.sample - from;
-    for (int64_t i = 0; i < span; ++i) {
-      const double volts = change.ramp ? value + (change.volts - value) * i / span : value;
-      signal.push_back(static_cast<float>(volts / 10.0));
-    }
-    value = change.volts;
+namespace {
+
+struct Runs {
+  std::vector<SignalRun> runs;
+  double heldVolts;
+};
+
+// A change at or before the end of the runs so far takes effect without a run of its own.
+Runs runsOf(const std::vector<TimelinePoint>& points, double sampleRate, double restingVolts) {
+  Runs found{{}, restingVolts};
+  int64_t end = 0;
+  for (const Breakpoint& change : breakpoints(points, sampleRate, restingVolts)) {
+    const int64_t span = change.sample - end;
+    if (span > 0) found.runs.push_back({end, span, found.heldVolts, change.volts, change.ramp});
+    end = std::max(end, change.sample);
+    found.heldVolts = change.volts;
   }
-  signal.push_back(static_cast<float>(value / 10.0));
-  return signal;
+  return found;
+}
+
+}  // namespace
+
+void InputTimeline::feed(InputSignal& signal, double sampleRate) const {
+  Runs found = runsOf(points_, sampleRate, signal.resting() * 10.0);
+  signal.setRuns(std::move(found.runs), found.heldVolts);
+}
+
+std::vector<float> InputTimeline::samples(double sampleRate, float restingSignal) const {
+  Runs found = runsOf(points_, sampleRate, restingSignal * 10.0);
+  const int64_t end = found.runs.empty() ? 0 : found.runs.back().from + found.runs.back().span;
+  InputSignal signal(restingSignal);
+  signal.setRuns(std::move(found.runs), found.heldVolts);
+  std::vector<float> values;
+  for (int64_t t = 0; t <= end; ++t) values.push_back(signal.at(t));
+  return values;
 }

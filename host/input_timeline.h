@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "input_signal.h"
+
 struct TimelinePoint {
   enum Kind { Step, Ramp, Pulse };
   Kind kind = Step;
@@ -23,9 +25,11 @@ class InputTimeline {
   // Where the last point, or the end of the last pulse, lies.
   double endTime() const;
 
-  // Signal values (volts / 10) from sample 0 on; the pin's resting signal holds before
-  // the first point, and a ramp that comes first starts from it. The array stops after
-  // its last change: a host holds the last value beyond it.
+  // The timeline at a sample rate, as runs from sample 0 on; the pin's resting signal
+  // holds before the first point, and a ramp that comes first starts from it.
+  void feed(InputSignal& signal, double sampleRate) const;
+  // The same as signal values (volts / 10), up to and including the last change: a host
+  // holds the last value beyond it.
   std::vector<float> samples(double sampleRate, float restingSignal) const;
 
  private:

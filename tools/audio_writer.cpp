@@ -1,54 +1,222 @@
 #include "audio_writer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
-#include "sound_file.h"
+#include "wave_format.h"
 
 namespace {
 
 struct Encoding {
   int subtype;
-  double scale;  // what a signal of 1.0 becomes in the file's samples
+  int bits;  // 0 for floats
+  float scale;
 };
 
 Encoding encodingOf(SampleFormat format) {
-  static const Encoding encodings[] = {
-      {SF_FORMAT_FLOAT, 1.0}, {SF_FORMAT_PCM_16, 32768.0}, {SF_FORMAT_PCM_24, 8388608.0}};
+  static const Encoding encodings[] = {{SF_FORMAT_FLOAT, 0, 1.0f},
+                                       {SF_FORMAT_PCM_16, 16, SCALE_16},
+                                       {SF_FORMAT_PCM_24, 24, SCALE_24}};
   return encodings[static_cast<int>(format)];
+}
+
+// The reader's product of sample and scale, rounded toward zero as it is while the
+// module plays. The product is exact in double; only the step to float rounds.
+float decoded(int64_t sample, float scale) {
+  const double exact = static_cast<double>(sample) * scale;
+  const float nearest = static_cast<float>(exact);
+  if (std::fabs(static_cast<double>(nearest)) <= std::fabs(exact)) return nearest;
+  return std::nextafter(nearest, 0.0f);
 }
 
 }  // namespace
 
-bool writeStereoWave(const std::string& path, const std::vector<float>& left,
-                     const std::vector<float>& right, int sampleRate, SampleFormat format,
-                     std::string& error) {
+// Rounding toward zero while reading can leave a value of the widest samples just
+// short of the nearest integer; the sample that reads back as this very value wins.
+int32_t integerSample(float value, int bits) {
+  const float scale = bits == 16 ? SCALE_16 : SCALE_24;
+  const int64_t top = (int64_t{1} << (bits - 1)) - 1;
+  if (std::isnan(value)) return 0;
+  const double quotient = std::clamp(static_cast<double>(value) / scale, -top - 1.0, top + 0.0);
+  int64_t sample = std::llround(quotient);
+  for (const int64_t neighbour : {sample + 1, sample - 1}) {
+    if (decoded(sample, scale) != value && neighbour >= -top - 1 && neighbour <= top &&
+        decoded(neighbour, scale) == value) {
+      sample = neighbour;
+    }
+  }
+  return static_cast<int32_t>(sample);
+}
+
+// libsndfile seeks back to write a WAVE header's lengths once the data is written,
+// which a pipe cannot take. So the stream holds back what libsndfile writes until the
+// first block is in, puts the lengths the render will have into the header's RIFF,
+// fact and data sizes, and sends it all; later rewrites of the header are dropped.
+struct WaveWriter::Stream {
+  std::ostream& out;
+  int64_t dataBytes;  // what the whole render will write
+  std::string held;   // everything written before it is sent
+  bool sent = false;
+  sf_count_t position = 0;
+  sf_count_t extent = 0;  // bytes written, sent or held
+
+  static Stream& of(void* data) { return *static_cast<Stream*>(data); }
+
+  sf_count_t write(const char* bytes, sf_count_t count) {
+    if (!sent) {
+      if (static_cast<sf_count_t>(held.size()) < position + count) {
+        held.resize(static_cast<size_t>(position + count));
+      }
+      std::copy(bytes, bytes + count, held.begin() + position);
+    } else if (position >= extent) {
+      out.write(bytes, static_cast<std::streamsize>(count));
+    }
+    position += count;
+    extent = std::max(extent, position);
+    return out ? count : 0;
+  }
+
+  void store32(size_t at, int64_t value) {
+    for (int i = 0; i < 4; ++i) held[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+
+  // The chunks up to "data" are the header; whatever follows its size is data.
+  void send(int64_t frames) {
+    size_t at = 12;
+    while (at + 8 <= held.size() && held.compare(at, 4, "data") != 0) {
+      if (held.compare(at, 4, "fact") == 0) store32(at + 8, frames);
+      const auto size = static_cast<unsigned char>(held[at + 4]) |
+                        static_cast<unsigned char>(held[at + 5]) << 8 |
+                        static_cast<unsigned char>(held[at + 6]) << 16 |
+                        static_cast<unsigned char>(held[at + 7]) << 24;
+      at += 8 + size + (size & 1);
+    }
+    if (at + 8 <= held.size()) {
+      store32(4, static_cast<int64_t>(at) + 8 + dataBytes - 8);
+      store32(at + 4, dataBytes);
+    }
+    out.write(held.data(), static_cast<std::streamsize>(held.size()));
+    held.clear();
+    sent = true;
+  }
+
+  static sf_count_t length(void* data) { return of(data).extent; }
+  static sf_count_t seek(sf_count_t offset, int whence, void* data) {
+    Stream& s = of(data);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s.position : s.extent;
+    s.position = base + offset;
+    return s.position;
+  }
+  static sf_count_t read(void*, sf_count_t, void*) { return 0; }
+  static sf_count_t writeTo(const void* bytes, sf_count_t count, void* data) {
+    return of(data).write(static_cast<const char*>(bytes), count);
+  }
+  static sf_count_t tell(void* data) { return of(data).position; }
+};
+
+int WaveWriter::frameBytes(SampleFormat format) {
+  static const int bytes[] = {8, 4, 6};  // two channels of float, 16 or 24 bits
+  return bytes[static_cast<int>(format)];
+}
+
+WaveWriter::WaveWriter(SampleFormat format, std::unique_ptr<Stream> stream)
+    : format_(format), stream_(std::move(stream)) {}
+
+WaveWriter::~WaveWriter() = default;
+
+namespace {
+
+SF_INFO waveInfo(int sampleRate, SampleFormat format) {
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = 2;
-  const Encoding encoding = encodingOf(format);
-  info.format = SF_FORMAT_WAV | encoding.subtype;
-  SoundFile file = openSoundFile(path, SFM_WRITE, info, error);
-  if (file == nullptr) return false;
-  // libsndfile's own scaling writes 1.0 as 32767 but reads 32768 as 1.0, so a 16-bit file
-  // rendered at its recorded pitch would come back a bit quieter; and its clipping
-  // conversion rounds negative samples down. So integer samples are scaled the way the
-  // reader decodes them and clipped here, and libsndfile only rounds them.
-  if (encoding.subtype != SF_FORMAT_FLOAT) {
-    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+  info.format = SF_FORMAT_WAV | encodingOf(format).subtype;
+  return info;
+}
+
+}  // namespace
+
+bool WaveWriter::open(SoundFile file, std::string& error) {
+  if (file == nullptr) {
+    error = sf_strerror(nullptr);
+    return false;
   }
-  auto sample = [&encoding](float value) {
-    const double scaled = value * encoding.scale;
-    if (encoding.subtype == SF_FORMAT_FLOAT) return static_cast<float>(scaled);
-    return static_cast<float>(std::clamp(scaled, -encoding.scale, encoding.scale - 1.0));
-  };
-  std::vector<float> frames(2 * left.size());
-  for (size_t i = 0; i < left.size(); ++i) {
-    frames[2 * i] = sample(left[i]);
-    frames[2 * i + 1] = sample(right[i]);
+  file_ = std::move(file);
+  // Peaks are known only at the end, too late for a header already sent down a stream;
+  // files go without them too, so that both carry the same bytes.
+  sf_command(file_.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  return true;
+}
+
+std::unique_ptr<WaveWriter> WaveWriter::toFile(const std::string& path, int sampleRate,
+                                               SampleFormat format, std::string& error) {
+  std::unique_ptr<WaveWriter> writer(new WaveWriter(format, nullptr));
+  SF_INFO info = waveInfo(sampleRate, format);
+  if (!writer->open(openSoundFile(path, SFM_WRITE, info, error), error)) return nullptr;
+  return writer;
+}
+
+std::unique_ptr<WaveWriter> WaveWriter::toStream(std::ostream& out, int64_t frames, int sampleRate,
+                                                 SampleFormat format, std::string& error) {
+  auto stream = std::make_unique<Stream>(Stream{out, frames * frameBytes(format), {}});
+  static SF_VIRTUAL_IO io{Stream::length, Stream::seek, Stream::read, Stream::writeTo,
+                          Stream::tell};
+  SF_INFO info = waveInfo(sampleRate, format);
+  Stream* device = stream.get();
+  std::unique_ptr<WaveWriter> writer(new WaveWriter(format, std::move(stream)));
+  if (!writer->open(SoundFile(sf_open_virtual(&io, SFM_WRITE, &info, device)), error)) {
+    return nullptr;
   }
-  const auto count = static_cast<sf_count_t>(left.size());
-  if (sf_writef_float(file.get(), frames.data(), count) != count) {
-    error = sf_strerror(file.get());
+  return writer;
+}
+
+bool WaveWriter::take(const RenderedBlock& block) {
+  const Encoding encoding = encodingOf(format_);
+  const auto count = static_cast<sf_count_t>(block.length);
+  sf_count_t written = 0;
+  if (encoding.bits == 0) {
+    std::vector<float>& frames = floats_;
+    frames.resize(2 * static_cast<size_t>(block.length));
+    for (int32_t i = 0; i < block.length; ++i) {
+      frames[2 * i] = block.left[i];
+      frames[2 * i + 1] = block.right[i];
+    }
+    written = sf_writef_float(file_.get(), frames.data(), count);
+  } else {
+    // libsndfile takes integers in the top bits of an int and writes them unchanged.
+    const int shift = 32 - encoding.bits;
+    auto topBits = [&](float value) {
+      return static_cast<int>(static_cast<uint32_t>(integerSample(value, encoding.bits)) << shift);
+    };
+    std::vector<int>& frames = ints_;
+    frames.resize(2 * static_cast<size_t>(block.length));
+    for (int32_t i = 0; i < block.length; ++i) {
+      frames[2 * i] = topBits(block.left[i]);
+      frames[2 * i + 1] = topBits(block.right[i]);
+    }
+    written = sf_writef_int(file_.get(), frames.data(), count);
+  }
+  if (written != count) {
+    error_ = sf_strerror(file_.get());
+    return false;
+  }
+  if (stream_ != nullptr && !stream_->sent) stream_->send(stream_->dataBytes / frameBytes());
+  return true;
+}
+
+bool WaveWriter::finish(std::string& error) {
+  if (!error_.empty()) {
+    error = error_;
+    return false;
+  }
+  if (stream_ != nullptr && !stream_->sent) stream_->send(0);
+  if (sf_close(file_.release()) != 0) {
+    error = "could not be completed";
+    return false;
+  }
+  if (stream_ != nullptr && !stream_->out.flush()) {
+    error = "the stream could not be written";
     return false;
   }
   return true;

@@ -1,12 +1,48 @@
-// Writes the rendered stereo output as a WAVE file through libsndfile.
+// Writes the rendered stereo output as a WAVE file through libsndfile, block by block,
+// to a file or to a stream such as standard output.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "render_options.h"
+#include "render_sink.h"
+#include "sound_file.h"
 
-// False, with libsndfile's reason in error, when the file cannot be written.
-bool writeStereoWave(const std::string& path, const std::vector<float>& left,
-                     const std::vector<float>& right, int sampleRate, SampleFormat format,
-                     std::string& error);
+class WaveWriter : public RenderSink {
+ public:
+  // Null, with libsndfile's reason in error, when the file cannot be opened.
+  static std::unique_ptr<WaveWriter> toFile(const std::string& path, int sampleRate,
+                                            SampleFormat format, std::string& error);
+  // A stream cannot go back to fill in the header, so it is told the length up front.
+  static std::unique_ptr<WaveWriter> toStream(std::ostream& out, int64_t frames, int sampleRate,
+                                              SampleFormat format, std::string& error);
+  ~WaveWriter() override;
+
+  bool take(const RenderedBlock& block) override;
+  // Completes the file; false, with the reason, when it could not be written whole.
+  bool finish(std::string& error);
+
+  struct Stream;  // what libsndfile writes through when the output is a stream
+
+ private:
+  WaveWriter(SampleFormat format, std::unique_ptr<Stream> stream);
+  bool open(SoundFile file, std::string& error);
+  static int frameBytes(SampleFormat format);
+  int frameBytes() const { return frameBytes(format_); }
+
+  SampleFormat format_;
+  std::unique_ptr<Stream> stream_;
+  SoundFile file_;
+  std::string error_;
+  std::vector<float> floats_;  // one block's frames, interleaved
+  std::vector<int> ints_;
+};
+
+// The integer sample that the module's reader turns back into this signal value, for a
+// file of `bits` (16 or 24) bits: the nearest to the value divided by the reader's scale,
+// clipped to the range of the width.
+int32_t integerSample(float value, int bits);

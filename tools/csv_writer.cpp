@@ -1,23 +1,19 @@
 #include "csv_writer.h"
 
-#include <fstream>
-
-void writePositionCsv(std::ostream& out, const std::vector<float>& filePos,
-                      const std::vector<float>& playLength, int32_t sampleRate, int32_t every) {
-  out << "sample,seconds,file_pos,play_length_ms\n";
-  out.precision(9);
-  for (size_t i = 0; i < filePos.size(); i += static_cast<size_t>(every)) {
-    // The module writes Play Length as milliseconds / 10, which a host shows in volts.
-    out << i << ',' << static_cast<double>(i) / sampleRate << ',' << filePos[i] << ','
-        << playLength[i] * 10.0 << '\n';
-  }
+PositionCsv::PositionCsv(std::ostream& out, int32_t sampleRate, int32_t every)
+    : out_(out), sampleRate_(sampleRate), every_(every) {
+  out_ << "sample,seconds,file_pos,play_length_ms\n";
+  out_.precision(9);
 }
 
-bool writePositionCsvFile(const std::string& path, const std::vector<float>& filePos,
-                          const std::vector<float>& playLength, int32_t sampleRate, int32_t every) {
-  std::ofstream out(path);
-  if (!out) return false;
-  writePositionCsv(out, filePos, playLength, sampleRate, every);
-  out.close();
-  return !out.fail();
+bool PositionCsv::take(const RenderedBlock& block) {
+  // The first row of the block is the first of its samples that falls on the stride.
+  const int64_t skip = (every_ - block.first % every_) % every_;
+  for (int64_t i = skip; i < block.length; i += every_) {
+    const int64_t sample = block.first + i;
+    // The module writes Play Length as milliseconds / 10, which a host shows in volts.
+    out_ << sample << ',' << static_cast<double>(sample) / sampleRate_ << ',' << block.filePos[i]
+         << ',' << block.playLength[i] * 10.0 << '\n';
+  }
+  return static_cast<bool>(out_);
 }

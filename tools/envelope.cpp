@@ -2,24 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-std::vector<ColumnRange> envelope(const std::vector<float>& samples, int columns) {
-  std::vector<ColumnRange> ranges;
-  const size_t n = samples.size();
-  if (n == 0 || columns <= 0) return ranges;
-  for (int c = 0; c < columns; ++c) {
-    const size_t first = std::min(n - 1, c * n / columns);
-    const size_t end = std::max(first + 1, (c + 1) * n / columns);
-    const auto [low, high] = std::minmax_element(samples.begin() + first, samples.begin() + end);
-    ranges.push_back({*low, *high});
-  }
-  return ranges;
+EnvelopeBuilder::EnvelopeBuilder(int64_t total, int columns)
+    : total_(total), columns_(total > 0 ? std::max(columns, 0) : 0) {
+  ranges_.assign(static_cast<size_t>(columns_), {0.0f, 0.0f});
+  reached_.assign(static_cast<size_t>(columns_), false);
 }
 
-std::vector<size_t> jumps(const std::vector<float>& position, float threshold) {
-  std::vector<size_t> found;
-  for (size_t i = 1; i < position.size(); ++i) {
-    if (std::fabs(position[i] - position[i - 1]) > threshold) found.push_back(i);
+int64_t EnvelopeBuilder::first(int column) const {
+  return std::min(total_ - 1, column * total_ / columns_);
+}
+
+int64_t EnvelopeBuilder::end(int column) const {
+  return std::max(first(column) + 1, (column + 1) * total_ / columns_);
+}
+
+// With fewer samples than columns a sample stands under several columns in a row.
+void EnvelopeBuilder::add(const float* samples, size_t count) {
+  for (size_t i = 0; i < count && next_ < total_; ++i, ++next_) {
+    while (column_ < columns_ && end(column_) <= next_) ++column_;
+    for (int c = column_; c < columns_ && first(c) <= next_; ++c) {
+      ColumnRange& range = ranges_[static_cast<size_t>(c)];
+      if (!reached_[static_cast<size_t>(c)]) {
+        range = {samples[i], samples[i]};
+        reached_[static_cast<size_t>(c)] = true;
+        continue;
+      }
+      range.low = std::min(range.low, samples[i]);
+      range.high = std::max(range.high, samples[i]);
+    }
   }
-  return found;
+}
+
+std::vector<ColumnRange> EnvelopeBuilder::ranges() const { return ranges_; }
+
+std::vector<ColumnRange> envelope(const std::vector<float>& samples, int columns) {
+  EnvelopeBuilder builder(static_cast<int64_t>(samples.size()), columns);
+  builder.add(samples.data(), samples.size());
+  return builder.ranges();
+}
+
+void JumpFinder::add(const float* position, size_t count) {
+  for (size_t i = 0; i < count; ++i, ++next_) {
+    if (next_ > 0 && std::fabs(position[i] - last_) > threshold_ && found_.size() <= most_) {
+      found_.push_back(next_);
+    }
+    last_ = position[i];
+  }
+}
+
+std::vector<int64_t> jumps(const std::vector<float>& position, float threshold) {
+  JumpFinder finder(threshold, std::numeric_limits<size_t>::max() - 1);
+  finder.add(position.data(), position.size());
+  return finder.found();
 }

@@ -44,8 +44,8 @@ float firstValue(const HostInstance& host, const std::string& name) {
 
 bool renderThroughModule(const RenderOptions& options, const std::string& libraryPath,
                          const std::string& inputPath, int64_t sampleCount,
-                         const RenderProgress& progress, RenderedSignals& rendered,
-                         std::string& error) {
+                         const RenderProgress& progress, const std::vector<RenderSink*>& sinks,
+                         RenderStart& start, std::string& error) {
   auto library = ModuleLibrary::load(libraryPath, error);
   if (library == nullptr) return false;
   HostSettings settings;
@@ -60,12 +60,16 @@ bool renderThroughModule(const RenderOptions& options, const std::string& librar
     error = libraryPath + ": " + error;
     return false;
   }
+  start.startAdj = firstValue(*host, "Start Adj");
+  start.endAdj = firstValue(*host, "End Adj");
 
-  host->render(sampleCount, progress);
-  std::vector<float>* targets[] = {&rendered.left, &rendered.right, &rendered.filePos,
-                                   &rendered.playLength};
-  for (int i = 0; i < 4; ++i) *targets[i] = host->output(outputs[i]);
-  rendered.startAdj = firstValue(*host, "Start Adj");
-  rendered.endAdj = firstValue(*host, "End Adj");
-  return true;
+  bool taken = true;
+  host->render(sampleCount, progress, [&](const HostInstance& instance, int32_t length) {
+    const RenderedBlock block{instance.sampleClock() - length,  length,
+                              instance.blockOutput(outputs[0]), instance.blockOutput(outputs[1]),
+                              instance.blockOutput(outputs[2]), instance.blockOutput(outputs[3])};
+    for (RenderSink* sink : sinks) taken = taken && sink->take(block);
+    return taken;
+  });
+  return taken;
 }

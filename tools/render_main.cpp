@@ -4,5 +4,5 @@
 #include "render_tool.h"
 
 int main(int argc, char** argv) {
-  return runRenderTool(argc, argv, std::cout, std::cerr, errorStreamIsTerminal());
+  return runRenderTool(argc, argv, std::cin, std::cout, std::cerr, errorStreamIsTerminal());
 }

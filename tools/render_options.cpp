@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ignored_values.h"
+#include "tool_version.h"
 #include "usage_error.h"
 
 const std::vector<ListOption>& listOptions() {
@@ -129,10 +130,10 @@ void addPinOptions(CLI::App& app, Parsed& parsed) {
 
 void addRenderOptions(CLI::App& app, Parsed& parsed) {
   RenderOptions& options = parsed.options;
-  app.add_option("input", options.input, "The WAVE file to play")
+  app.add_option("input", options.input, "The WAVE file to play; - reads standard input")
       ->required()
       ->option_text("FILE.wav");
-  app.add_option("-o,--output", options.output, "The WAVE file to write")
+  app.add_option("-o,--output", options.output, "The WAVE file to write; - writes standard output")
       ->required()
       ->option_text("FILE.wav");
   app.add_option("--rate", options.sampleRate,
@@ -144,8 +145,9 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
       ->check(wholeNumber(1, 1 << 16, "samples"))
       ->option_text("SAMPLES");
   app.add_option("--duration", options.duration,
-                 "Seconds to render, above 0 and at most 86400 (24 hours); default: the "
-                 "input's length, or the timelines' if longer")
+                 "Seconds to render, above 0 and at most 86400 (24 hours); default: until play "
+                 "stops for good (one pass of the play range, after the timelines with Repeat "
+                 "On), at most an hour")
       ->check(durationProblem)
       ->option_text("SECONDS");
   addChoice(app, "--format", parsed.format, kFormats,
@@ -160,6 +162,10 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
       ->option_text("FILE.png");
   app.add_option("--module", options.module, "The module library; default: the one beside the tool")
       ->option_text("LIBRARY");
+  // After --module, whose value is stored by the time the flag's callback asks for it.
+  app.set_version_flag(
+      "--version", [&options] { return versionText(moduleLibraryPath(options.module)); },
+      "Print the tool's version and the module's");
 }
 
 // Only options given on the command line count, apart from the inputs' fallbacks.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "envelope.h"
-
 namespace {
 
 // A jump of File Pos by more than 1 % of the file in one sample is taken for a seam, a
@@ -13,19 +11,20 @@ constexpr float kJumpThreshold = 0.01f;
 // Beyond this many, marks of jumps would hide the waveform.
 constexpr size_t kMostJumpMarks = 400;
 
-PlotPanel inputPanel(const std::string& inputName, const StereoSamples& input,
-                     const PlayableFile& file, const RenderedSignals& output) {
+PlotPanel inputPanel(const std::string& inputName, const StereoOutline& input,
+                     const PlayableFile& file, const RenderStart& start) {
   PlotPanel panel;
   panel.title = "input " + inputName + ": " + std::to_string(file.frames) + " frames at " +
                 std::to_string(file.sampleRate) + " Hz";
-  panel.left = &input.left;
-  panel.right = &input.right;
+  panel.left = input.left;
+  panel.right = input.right;
+  panel.samples = static_cast<double>(input.frames);
   panel.sampleRate = file.sampleRate;
   // The range as the module clamps it on the first sample.
   const double lastFrame = file.frames - 1;
   panel.hasBand = true;
-  panel.bandFrom = std::max(0.0, output.startAdj * lastFrame);
-  panel.bandTo = std::min(lastFrame, output.endAdj * lastFrame);
+  panel.bandFrom = std::max(0.0, start.startAdj * lastFrame);
+  panel.bandTo = std::min(lastFrame, start.endAdj * lastFrame);
   panel.bandLabel = "play range (Start Adj to End Adj)";
   if (file.loopEnd > 0) {
     panel.markers.push_back({static_cast<double>(file.loopStart), "loop start"});
@@ -34,33 +33,47 @@ PlotPanel inputPanel(const std::string& inputName, const StereoSamples& input,
   return panel;
 }
 
-PlotPanel outputPanel(const RenderedSignals& output, int outputRate) {
-  PlotPanel panel;
-  panel.title = "output at " + std::to_string(outputRate) +
-                " Hz; the green line is File Pos, red lines mark where play jumped";
-  panel.left = &output.left;
-  panel.right = &output.right;
-  panel.sampleRate = outputRate;
-  panel.trace = &output.filePos;
-  panel.traceLabel = "File Pos (0 to 10 V)";
-  const std::vector<size_t> seams = jumps(output.filePos, kJumpThreshold);
-  if (seams.size() <= kMostJumpMarks) {
-    for (size_t at : seams) panel.markers.push_back({static_cast<double>(at), ""});
-  }
-  return panel;
-}
-
 }  // namespace
 
-std::vector<PlotPanel> renderPlotPanels(const std::string& inputName, const StereoSamples& input,
-                                        const PlayableFile& file, const RenderedSignals& output,
-                                        int outputRate) {
-  return {inputPanel(inputName, input, file, output), outputPanel(output, outputRate)};
+RenderPlot::RenderPlot(int64_t totalSamples, int outputRate)
+    : total_(totalSamples),
+      outputRate_(outputRate),
+      left_(totalSamples, plotColumns()),
+      right_(totalSamples, plotColumns()),
+      filePos_(totalSamples, plotColumns()),
+      jumps_(kJumpThreshold, kMostJumpMarks) {}
+
+bool RenderPlot::take(const RenderedBlock& block) {
+  const auto length = static_cast<size_t>(block.length);
+  left_.add(block.left, length);
+  right_.add(block.right, length);
+  filePos_.add(block.filePos, length);
+  jumps_.add(block.filePos, length);
+  return true;
+}
+
+std::vector<PlotPanel> RenderPlot::panels(const std::string& inputName, const StereoOutline& input,
+                                          const PlayableFile& file,
+                                          const RenderStart& start) const {
+  PlotPanel output;
+  output.title = "output at " + std::to_string(outputRate_) +
+                 " Hz; the green line is File Pos, red lines mark where play jumped";
+  output.left = left_.ranges();
+  output.right = right_.ranges();
+  output.samples = static_cast<double>(total_);
+  output.sampleRate = outputRate_;
+  output.trace = filePos_.ranges();
+  output.traceLabel = "File Pos (0 to 10 V)";
+  if (jumps_.found().size() <= kMostJumpMarks) {
+    for (int64_t at : jumps_.found()) output.markers.push_back({static_cast<double>(at), ""});
+  }
+  return {inputPanel(inputName, input, file, start), output};
 }
 
 bool drawRenderPlot(const std::string& path, const std::string& inputName,
-                    const StereoSamples& input, const PlayableFile& file,
-                    const RenderedSignals& output, int outputRate, std::string& error) {
-  return drawWaveformPlot(path, renderPlotPanels(inputName, input, file, output, outputRate),
-                          error);
+                    const std::string& inputPath, const PlayableFile& file,
+                    const RenderStart& start, const RenderPlot& output, std::string& error) {
+  StereoOutline input;
+  return readStereoOutline(inputPath, plotColumns(), input, error) &&
+         drawWaveformPlot(path, output.panels(inputName, input, file, start), error);
 }

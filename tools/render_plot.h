@@ -1,20 +1,36 @@
 // The picture of one render: the input file with its play range and loop points above,
-// the output with its File Pos and the places where play jumped below.
+// the output with its File Pos and the places where play jumped below. The output's
+// outline is gathered block by block while the render runs.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "envelope.h"
 #include "module_render.h"
 #include "playable_check.h"
-#include "wave_samples.h"
+#include "render_sink.h"
+#include "wave_outline.h"
 #include "waveform_plot.h"
 
-// The two panels; they point into input and output, which must outlive them.
-std::vector<PlotPanel> renderPlotPanels(const std::string& inputName, const StereoSamples& input,
-                                        const PlayableFile& file, const RenderedSignals& output,
-                                        int outputRate);
+class RenderPlot : public RenderSink {
+ public:
+  RenderPlot(int64_t totalSamples, int outputRate);
 
+  bool take(const RenderedBlock& block) override;
+
+  // The two panels: the input's, from its outline, and the output's.
+  std::vector<PlotPanel> panels(const std::string& inputName, const StereoOutline& input,
+                                const PlayableFile& file, const RenderStart& start) const;
+
+ private:
+  int64_t total_;
+  int outputRate_;
+  EnvelopeBuilder left_, right_, filePos_;
+  JumpFinder jumps_;
+};
+
+// Reads the input's outline from inputPath and draws both panels into path.
 bool drawRenderPlot(const std::string& path, const std::string& inputName,
-                    const StereoSamples& input, const PlayableFile& file,
-                    const RenderedSignals& output, int outputRate, std::string& error);
+                    const std::string& inputPath, const PlayableFile& file,
+                    const RenderStart& start, const RenderPlot& output, std::string& error);

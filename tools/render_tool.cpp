@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "audio_writer.h"
@@ -10,43 +12,49 @@
 #include "info_tool.h"
 #include "library_check.h"
 #include "module_render.h"
+#include "output_files.h"
+#include "play_duration.h"
 #include "playable_check.h"
 #include "progress_bar.h"
 #include "render_plot.h"
+#include "standard_input.h"
+#include "tool_version.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kFailed = 1;
+constexpr char kStandardStream[] = "-";
 
-// The build puts the tool beside the module library it renders with.
-std::string libraryBesideTool() {
-  std::error_code error;
-  const fs::path tool = fs::read_symlink("/proc/self/exe", error);
-  return (tool.parent_path() / "quorrel.so").string();
-}
+class SilenceCheck : public RenderSink {
+ public:
+  bool take(const RenderedBlock& block) override {
+    auto silent = [&](const float* channel) {
+      return std::all_of(channel, channel + block.length, [](float v) { return v == 0.0f; });
+    };
+    silent_ = silent_ && silent(block.left) && silent(block.right);
+    return true;
+  }
+  bool silent() const { return silent_; }
 
-int64_t samplesToRender(const RenderOptions& options, const PlayableFile& file) {
-  double seconds = static_cast<double>(file.frames) / file.sampleRate;
-  for (const auto& [pin, timeline] : options.inputs)
-    seconds = std::max(seconds, timeline.endTime());
-  return std::llround(options.duration.value_or(seconds) * options.sampleRate);
-}
+ private:
+  bool silent_ = true;
+};
 
-bool silentThroughout(const RenderedSignals& rendered) {
-  auto silent = [](const std::vector<float>& channel) {
-    return std::all_of(channel.begin(), channel.end(), [](float v) { return v == 0.0f; });
-  };
-  return silent(rendered.left) && silent(rendered.right);
-}
+// A CSV written as the render runs, into its file's temporary name.
+struct CsvOutput {
+  std::ofstream file;
+  std::unique_ptr<PositionCsv> rows;
+};
 
 class Run {
  public:
-  Run(const RenderOptions& options, std::ostream& err, bool terminal)
-      : options_(options), err_(err), terminal_(terminal) {}
+  Run(const RenderOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+      bool terminal)
+      : options_(options), in_(in), out_(out), err_(err), terminal_(terminal) {}
 
-  int operator()() { return checkInput() && render() && writeOutputs() ? 0 : kFailed; }
+  int operator()() { return prepare() && render() && complete() ? 0 : kFailed; }
 
  private:
   // Says what went wrong; false, so that a step can end with it.
@@ -54,15 +62,39 @@ class Run {
     err_ << "quorrel-render: error: " << message << '\n';
     return false;
   }
+  void note(const std::string& message) { err_ << "quorrel-render: note: " << message << '\n'; }
 
-  bool checkInput() {
-    file_ = checkPlayable(options_.input);
-    if (!file_.ok) return fail(options_.input + ": " + file_.problem);
-    for (const std::string& warning : file_.warnings) {
-      err_ << "quorrel-render: warning: " << options_.input << ": " << warning << '\n';
+  bool fromStandardInput() const { return options_.input == kStandardStream; }
+  std::string inputName() const { return fromStandardInput() ? "standard input" : options_.input; }
+
+  std::vector<NamedOutput> namedOutputs() const {
+    std::vector<NamedOutput> outputs = {{"-o", options_.output}};
+    if (!options_.csv.empty()) outputs.push_back({"--csv", options_.csv});
+    if (!options_.plot.empty()) outputs.push_back({"--plot", options_.plot});
+    return outputs;
+  }
+
+  bool prepare() {
+    std::string error;
+    const std::string problem = outputProblem(options_.input, namedOutputs());
+    if (!problem.empty()) return fail(problem);
+    if (fromStandardInput() && !savedInput_.save(in_, error)) {
+      return fail(inputName() + ": " + error);
     }
+    inputPath_ = fromStandardInput() ? savedInput_.path() : options_.input;
+    file_ = checkPlayable(inputPath_);
+    if (!file_.ok) return fail(inputName() + ": " + file_.problem);
+    for (const std::string& warning : file_.warnings) {
+      err_ << "quorrel-render: warning: " << inputName() << ": " << warning << '\n';
+    }
+    if (!checkLibrary()) return false;
+    decideLength();
+    return true;
+  }
+
+  bool checkLibrary() {
     if (options_.module.empty()) {
-      library_ = libraryBesideTool();
+      library_ = moduleLibraryPath("");
       const std::string problem = libraryProblem(library_);
       if (!problem.empty()) {
         return fail("the module library " + library_ + " " + problem +
@@ -76,62 +108,125 @@ class Run {
     return true;
   }
 
-  bool render() {
-    const int64_t count = samplesToRender(options_, file_);
-    ProgressBar bar(err_, count, terminal_);
-    std::string error;
-    const std::string path = fs::absolute(options_.input).string();
-    if (!renderThroughModule(
-            options_, library_, path, count, [&bar](int64_t done, int64_t) { bar.update(done); },
-            rendered_, error)) {
-      return fail(error);
+  void decideLength() {
+    if (options_.duration) {
+      count_ = std::llround(*options_.duration * options_.sampleRate);
+      return;
     }
-    if (silentThroughout(rendered_)) {
-      err_ << "quorrel-render: note: the output is silent throughout (is the gate open and the "
-              "play range not empty?)\n";
+    const PlayDuration duration = defaultDuration(options_, file_);
+    count_ = duration.samples;
+    if (duration.capped) {
+      note("play would last longer than " + std::to_string(std::lround(kLongestDefaultSeconds)) +
+           " s; the render stops there (give --duration to render longer)");
+    }
+    if (reverseStartsAtTheFirstFrame(options_)) {
+      note(
+          "reverse play starts at the file's first frame and stops at once; to start from the "
+          "end, add --rewind 0+0.001:10");
+    }
+  }
+
+  bool openOutputs(std::vector<RenderSink*>& sinks) {
+    std::string error;
+    if (options_.output == kStandardStream) {
+      wave_ = WaveWriter::toStream(out_, count_, options_.sampleRate, options_.format, error);
+    } else if (isStreamPath(options_.output)) {
+      device_.open(options_.output, std::ios::binary);
+      wave_ = WaveWriter::toStream(device_, count_, options_.sampleRate, options_.format, error);
+    } else if (const PendingFile* file = pendingFor(options_.output, error)) {
+      wave_ =
+          WaveWriter::toFile(file->temporaryPath(), options_.sampleRate, options_.format, error);
+    }
+    if (wave_ == nullptr) return fail(options_.output + ": " + error);
+    sinks.push_back(wave_.get());
+    if (!options_.csv.empty()) {
+      const PendingFile* file = pendingFor(options_.csv, error);
+      if (file == nullptr) return fail(options_.csv + ": " + error);
+      csv_.file.open(file->temporaryPath());
+      if (!csv_.file) return fail(options_.csv + ": cannot be written");
+      csv_.rows = std::make_unique<PositionCsv>(csv_.file, options_.sampleRate, options_.csvEvery);
+      sinks.push_back(csv_.rows.get());
+    }
+    if (!options_.plot.empty()) {
+      plotFile_ = pendingFor(options_.plot, error);
+      if (plotFile_ == nullptr) return fail(options_.plot + ": " + error);
+      plot_ = std::make_unique<RenderPlot>(count_, options_.sampleRate);
+      sinks.push_back(plot_.get());
+    }
+    sinks.push_back(&silence_);
+    return true;
+  }
+
+  // Null, with the reason, when the temporary file cannot be made.
+  PendingFile* pendingFor(const std::string& path, std::string& error) {
+    pending_.push_back(std::make_unique<PendingFile>(path));
+    return pending_.back()->create(error) ? pending_.back().get() : nullptr;
+  }
+
+  bool render() {
+    std::vector<RenderSink*> sinks;
+    if (!openOutputs(sinks)) return false;
+    ProgressBar bar(err_, count_, terminal_);
+    std::string error;
+    if (!renderThroughModule(
+            options_, library_, fs::absolute(inputPath_).string(), count_,
+            [&bar](int64_t done, int64_t) { bar.update(done); }, sinks, start_, error)) {
+      // A sink that failed keeps its own reason, told when it is completed.
+      if (!error.empty()) return fail(error);
+    }
+    if (silence_.silent()) {
+      note("the output is silent throughout (is the gate open and the play range not empty?)");
     }
     return true;
   }
 
-  bool writeOutputs() {
+  // Every output is completed before any is renamed into place.
+  bool complete() {
     std::string error;
-    if (!writeStereoWave(options_.output, rendered_.left, rendered_.right, options_.sampleRate,
-                         options_.format, error)) {
-      return fail(options_.output + ": " + error);
+    if (!wave_->finish(error)) return fail(options_.output + ": " + error);
+    if (csv_.rows != nullptr) {
+      csv_.file.close();
+      if (csv_.file.fail()) return fail(options_.csv + ": cannot be written");
     }
-    if (!options_.csv.empty() &&
-        !writePositionCsvFile(options_.csv, rendered_.filePos, rendered_.playLength,
-                              options_.sampleRate, options_.csvEvery)) {
-      return fail(options_.csv + ": cannot be written");
-    }
-    return options_.plot.empty() || writePlot();
-  }
-
-  bool writePlot() {
-    StereoSamples input;
-    std::string error;
-    if (!readStereoSamples(options_.input, input, error) ||
-        !drawRenderPlot(options_.plot, fs::path(options_.input).filename().string(), input, file_,
-                        rendered_, options_.sampleRate, error)) {
+    if (plot_ != nullptr &&
+        !drawRenderPlot(
+            plotFile_->temporaryPath(),
+            fromStandardInput() ? inputName() : fs::path(inputPath_).filename().string(),
+            inputPath_, file_, start_, *plot_, error)) {
       return fail(options_.plot + ": " + error);
+    }
+    for (const auto& pending : pending_) {
+      if (!pending->keep(error)) return fail(error);
     }
     return true;
   }
 
   const RenderOptions& options_;
+  std::istream& in_;
+  std::ostream& out_;
   std::ostream& err_;
   bool terminal_;
+  SavedInput savedInput_;
+  std::string inputPath_;
   PlayableFile file_;
   std::string library_;
-  RenderedSignals rendered_;
+  int64_t count_ = 0;
+  std::vector<std::unique_ptr<PendingFile>> pending_;
+  PendingFile* plotFile_ = nullptr;
+  std::ofstream device_;  // an output that is a device or a pipe
+  std::unique_ptr<WaveWriter> wave_;
+  CsvOutput csv_;
+  std::unique_ptr<RenderPlot> plot_;
+  SilenceCheck silence_;
+  RenderStart start_;
 };
 
 }  // namespace
 
-int runRenderTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                  bool terminal) {
+int runRenderTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                  std::ostream& err, bool terminal) {
   if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, out, err);
   const ParseOutcome parsed = parseRenderOptions(argc, argv, out, err);
   if (!parsed.options) return parsed.exitCode;
-  return Run(*parsed.options, err, terminal)();
+  return Run(*parsed.options, in, out, err, terminal)();
 }

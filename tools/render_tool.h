@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 
-// A progress bar is drawn on err only when `terminal` says err is a terminal.
-int runRenderTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                  bool terminal);
+// "-" as the input reads `in`, "-" as the output writes the WAVE stream to `out`. A
+// progress bar is drawn on err only when `terminal` says err is a terminal.
+int runRenderTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                  std::ostream& err, bool terminal);

@@ -2,31 +2,32 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "envelope.h"
-
 namespace {
 
-constexpr int kWidth = 1400;
-constexpr int kPanelHeight = 320;
-constexpr double kLeft = 50.0;
+constexpr double kLeft = 64.0;  // room for the amplitude axis's labels
 constexpr double kRight = 20.0;
 constexpr double kTop = 34.0;     // room for the title above a panel
 constexpr double kBottom = 30.0;  // room for the time axis below it
+constexpr double kLaneGap = 8.0;
+constexpr double kLaneHeight = (kPanelHeight - kTop - kBottom - kLaneGap) / 2.0;
 
 struct Rgba {
   double r, g, b, a;
 };
-const Rgba kLeftColour{0.12, 0.38, 0.75, 0.85};
-const Rgba kRightColour{0.90, 0.45, 0.10, 0.55};
+const Rgba kLeftColour{0.12, 0.38, 0.75, 0.9};
+const Rgba kRightColour{0.85, 0.40, 0.05, 0.9};
 const Rgba kBandColour{0.30, 0.70, 0.35, 0.15};
 const Rgba kMarkerColour{0.80, 0.10, 0.10, 0.9};
 const Rgba kTraceColour{0.10, 0.55, 0.20, 0.9};
 const Rgba kTextColour{0.1, 0.1, 0.1, 1.0};
 const Rgba kGridColour{0.0, 0.0, 0.0, 0.12};
+// Behind labels that lie over the waveform, so that loud material doesn't hide them.
+const Rgba kLabelBackground{1.0, 1.0, 1.0, 0.85};
 
 struct DestroyCairo {
   void operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -35,14 +36,27 @@ struct DestroyCairo {
 
 void colour(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
-// The plotting area of one panel, and the way samples and values map into it.
+void line(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
+// A panel's lanes, and the way samples and values map into them.
 struct Area {
-  double x, y, width, height;
+  PlotLane upper, lower;
   double samples;
 
-  double xAt(double sample) const { return x + width * sample / std::max(1.0, samples); }
-  double yAt(double value) const { return y + height * (0.5 - 0.5 * value); }
+  double top() const { return upper.y; }
+  double bottom() const { return lower.y + lower.height; }
+  double xAt(double sample) const {
+    return upper.x + upper.width * sample / std::max(1.0, samples);
+  }
 };
+
+double waveY(const PlotLane& lane, double value) {
+  return lane.y + lane.height * (0.5 - 0.5 * std::clamp(value, -1.0, 1.0));
+}
 
 void text(cairo_t* cr, double x, double y, const std::string& words, double size = 12.0,
           const Rgba& c = kTextColour) {
@@ -52,55 +66,69 @@ void text(cairo_t* cr, double x, double y, const std::string& words, double size
   cairo_show_text(cr, words.c_str());
 }
 
-using ValueToY = double (*)(const Area& area, double value);
-
-double waveY(const Area& area, double value) { return area.yAt(value); }
-// A trace runs from the bottom (0) to the top (1) of the panel.
-double traceY(const Area& area, double value) { return area.y + area.height * (1.0 - value); }
+// Text on a pale box: x and y are the box's top left corner.
+void label(cairo_t* cr, double x, double y, const std::string& words, double size = 11.0) {
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, words.c_str(), &extents);
+  colour(cr, kLabelBackground);
+  cairo_rectangle(cr, x, y, extents.x_advance + 6.0, size + 5.0);
+  cairo_fill(cr);
+  text(cr, x + 3.0, y + size + 1.0, words, size);
+}
 
 // One vertical stroke per pixel column, from the column's lowest value to its highest.
-void drawColumns(cairo_t* cr, const Area& area, const std::vector<float>& samples, const Rgba& c,
-                 double lineWidth, ValueToY y) {
-  const std::vector<ColumnRange> ranges = envelope(samples, static_cast<int>(area.width));
+void drawColumns(cairo_t* cr, const PlotLane& lane, const std::vector<ColumnRange>& ranges,
+                 const Rgba& c, double lineWidth, double (*y)(const PlotLane&, double)) {
   colour(cr, c);
   cairo_set_line_width(cr, lineWidth);
   for (size_t col = 0; col < ranges.size(); ++col) {
-    const double x = area.x + col + 0.5;
-    cairo_move_to(cr, x, y(area, ranges[col].high));
-    cairo_line_to(cr, x, y(area, ranges[col].low) + 0.5);
+    const double x = lane.x + col + 0.5;
+    cairo_move_to(cr, x, y(lane, ranges[col].high));
+    cairo_line_to(cr, x, y(lane, ranges[col].low) + 0.5);
   }
   cairo_stroke(cr);
+  cairo_set_line_width(cr, 1.0);
 }
 
-// Ticks at 1, 2 or 5 times a power of ten seconds, about ten across the panel.
+void drawAmplitudeAxis(cairo_t* cr, const PlotLane& lane, const std::string& name,
+                       const Rgba& nameColour) {
+  static const double ticks[] = {1.0, 0.5, 0.0, -0.5, -1.0};
+  for (double tick : ticks) {
+    const double y = waveY(lane, tick);
+    colour(cr, kGridColour);
+    line(cr, lane.x - 4, y, lane.x + lane.width, y);
+    char words[16];
+    std::snprintf(words, sizeof words, "%g", tick);
+    text(cr, lane.x - 34, y + 4, words, 10.0);
+  }
+  text(cr, 4, lane.y + lane.height / 2 + 4, name, 11.0, nameColour);
+}
+
 void drawTimeAxis(cairo_t* cr, const Area& area, double sampleRate) {
   const double seconds = area.samples / sampleRate;
-  const double rough = std::max(seconds / 10.0, 1e-6);
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  const double step = rough / power < 2 ? 2 * power : rough / power < 5 ? 5 * power : 10 * power;
-  for (double t = 0.0; t <= seconds + 1e-9; t += step) {
+  const TimeTicks ticks = timeTicks(seconds, sampleRate);
+  for (int k = 0; k * ticks.step <= seconds * (1.0 + 1e-9); ++k) {
+    const double t = k * ticks.step;
     const double x = area.xAt(t * sampleRate);
     colour(cr, kGridColour);
-    cairo_move_to(cr, x, area.y);
-    cairo_line_to(cr, x, area.y + area.height);
-    cairo_stroke(cr);
-    char label[32];
-    std::snprintf(label, sizeof label, "%g s", t);
-    text(cr, x - 10, area.y + area.height + 16, label, 11.0);
+    line(cr, x, area.top(), x, area.bottom() + 4);
+    char words[32];
+    std::snprintf(words, sizeof words, "%g %s", t / ticks.perUnit, ticks.unit);
+    text(cr, x - 10, area.bottom() + 16, words, 11.0);
   }
-  colour(cr, kGridColour);
-  cairo_move_to(cr, area.x, area.yAt(0.0));
-  cairo_line_to(cr, area.x + area.width, area.yAt(0.0));
-  cairo_stroke(cr);
 }
 
 void drawBand(cairo_t* cr, const Area& area, const PlotPanel& panel) {
   if (!panel.hasBand) return;
   const double from = area.xAt(panel.bandFrom);
   colour(cr, kBandColour);
-  cairo_rectangle(cr, from, area.y, area.xAt(panel.bandTo) - from, area.height);
+  cairo_rectangle(cr, from, area.top(), area.xAt(panel.bandTo) - from, area.bottom() - area.top());
   cairo_fill(cr);
-  text(cr, from + 4, area.y + area.height - 6, panel.bandLabel, 11.0);
+}
+
+void drawBandLabel(cairo_t* cr, const Area& area, const PlotPanel& panel) {
+  if (panel.hasBand) label(cr, area.xAt(panel.bandFrom) + 2, area.bottom() - 20, panel.bandLabel);
 }
 
 void drawMarkers(cairo_t* cr, const Area& area, const PlotPanel& panel) {
@@ -110,49 +138,89 @@ void drawMarkers(cairo_t* cr, const Area& area, const PlotPanel& panel) {
     colour(cr, kMarkerColour);
     cairo_set_dash(cr, dashes, marker.label.empty() ? 0 : 2, 0.0);
     cairo_set_line_width(cr, marker.label.empty() ? 0.7 : 1.2);
-    cairo_move_to(cr, x, area.y);
-    cairo_line_to(cr, x, area.y + area.height);
-    cairo_stroke(cr);
-    if (!marker.label.empty()) text(cr, x + 3, area.y + 12, marker.label, 11.0);
+    line(cr, x, area.top(), x, area.bottom());
   }
   cairo_set_dash(cr, nullptr, 0, 0.0);
+  cairo_set_line_width(cr, 1.0);
+  for (const PlotMarker& marker : panel.markers) {
+    if (!marker.label.empty()) label(cr, area.xAt(marker.sample) + 3, area.top() + 2, marker.label);
+  }
 }
 
+// The trace runs from the bottom of the lower lane (0) to the top of the upper one (1).
 void drawTrace(cairo_t* cr, const Area& area, const PlotPanel& panel) {
-  if (panel.trace == nullptr || panel.trace->empty()) return;
-  drawColumns(cr, area, *panel.trace, kTraceColour, 1.5, traceY);
-  text(cr, area.x + area.width - 160, area.y + 12, panel.traceLabel, 11.0);
+  if (panel.trace.empty()) return;
+  const PlotLane whole{area.upper.x, area.top(), area.upper.width, area.bottom() - area.top()};
+  drawColumns(cr, whole, panel.trace, kTraceColour, 1.5, [](const PlotLane& lane, double value) {
+    return lane.y + lane.height * (1.0 - std::clamp(value, 0.0, 1.0));
+  });
+  label(cr, area.upper.x + area.upper.width - 170, area.top() + 2, panel.traceLabel);
 }
 
-void drawPanel(cairo_t* cr, const PlotPanel& panel, double top) {
-  const Area area{kLeft, top + kTop, kWidth - kLeft - kRight, kPanelHeight - kTop - kBottom,
-                  static_cast<double>(panel.left->size())};
-  text(cr, kLeft, top + 22, panel.title, 14.0);
-  text(cr, kWidth - kRight - 90, top + 22, "left", 12.0, kLeftColour);
-  text(cr, kWidth - kRight - 55, top + 22, "right", 12.0, kRightColour);
-  drawBand(cr, area, panel);
-  drawTimeAxis(cr, area, panel.sampleRate);
-  drawColumns(cr, area, *panel.right, kRightColour, 1.0, waveY);
-  drawColumns(cr, area, *panel.left, kLeftColour, 1.0, waveY);
-  drawMarkers(cr, area, panel);
-  drawTrace(cr, area, panel);
+void drawLane(cairo_t* cr, const PlotLane& lane, const std::vector<ColumnRange>& ranges,
+              const Rgba& c) {
+  cairo_save(cr);
+  cairo_rectangle(cr, lane.x, lane.y, lane.width, lane.height);
+  cairo_clip(cr);
+  drawColumns(cr, lane, ranges, c, 1.0, waveY);
+  cairo_restore(cr);
   colour(cr, kGridColour);
-  cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+  cairo_rectangle(cr, lane.x, lane.y, lane.width, lane.height);
   cairo_stroke(cr);
 }
 
+void drawPanel(cairo_t* cr, const PlotPanel& panel, int index) {
+  const Area area{leftLane(index), rightLane(index), panel.samples};
+  text(cr, kLeft, index * kPanelHeight + 22, panel.title, 14.0);
+  drawBand(cr, area, panel);
+  drawTimeAxis(cr, area, panel.sampleRate);
+  drawAmplitudeAxis(cr, area.upper, "left", kLeftColour);
+  drawAmplitudeAxis(cr, area.lower, "right", kRightColour);
+  drawLane(cr, area.upper, panel.left, kLeftColour);
+  drawLane(cr, area.lower, panel.right, kRightColour);
+  drawMarkers(cr, area, panel);
+  drawTrace(cr, area, panel);
+  drawBandLabel(cr, area, panel);
+}
+
 }  // namespace
+
+PlotLane leftLane(int panel) {
+  return {kLeft, panel * kPanelHeight + kTop, kPlotWidth - kLeft - kRight, kLaneHeight};
+}
+
+PlotLane rightLane(int panel) {
+  PlotLane lane = leftLane(panel);
+  lane.y += kLaneHeight + kLaneGap;
+  return lane;
+}
+
+int plotColumns() { return static_cast<int>(leftLane(0).width); }
+
+TimeTicks timeTicks(double seconds, double sampleRate) {
+  const double rough = std::max(seconds / 10.0, 1.0 / sampleRate);
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  const double mantissa = rough / power;
+  const double step = (mantissa <= 1.0   ? 1
+                       : mantissa <= 2.0 ? 2
+                       : mantissa <= 5.0 ? 5
+                                         : 10) *
+                      power;
+  if (seconds >= 1.0) return {step, 1.0, "s"};
+  if (seconds >= 1e-3) return {step, 1e-3, "ms"};
+  return {step, 1e-6, "\u00b5s"};
+}
 
 bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& panels,
                       std::string& error) {
   const int height = kPanelHeight * static_cast<int>(panels.size());
   std::unique_ptr<cairo_surface_t, DestroyCairo> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, height));
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPlotWidth, height));
   std::unique_ptr<cairo_t, DestroyCairo> cr(cairo_create(surface.get()));
   cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
   cairo_paint(cr.get());
   cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  for (size_t i = 0; i < panels.size(); ++i) drawPanel(cr.get(), panels[i], i * kPanelHeight);
+  for (size_t i = 0; i < panels.size(); ++i) drawPanel(cr.get(), panels[i], static_cast<int>(i));
   const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
     error = cairo_status_to_string(status);

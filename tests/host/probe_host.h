@@ -31,7 +31,9 @@ inline std::shared_ptr<ModuleLibrary> probeLibrary() {
   return library;
 }
 
-inline std::unique_ptr<HostInstance> makeProbe(const HostSettings& settings = {}) {
+// The host's tests read back everything the probe did.
+inline std::unique_ptr<HostInstance> makeProbe(HostSettings settings = {}) {
+  settings.keepHistory = true;
   std::string error;
   auto instance = HostInstance::create(probeLibrary(), settings, error);
   if (instance == nullptr) ADD_FAILURE() << error;

@@ -19,6 +19,7 @@ void PlayedFile::play(const TestWav& wav, const std::string& fileName) {
   auto library = ModuleLibrary::load(QUORREL_LIBRARY_PATH, error);
   ASSERT_NE(library, nullptr) << error;
   HostSettings settings;
+  settings.keepHistory = true;
   settings.sampleRate = kHostRate;
   settings.blockSize = kBlockSize;
   settings.baseFolder = testFolder();

@@ -17,6 +17,7 @@ constexpr int64_t kSamples = 512;
 
 std::vector<float> playOnce(const std::shared_ptr<ModuleLibrary>& library) {
   HostSettings settings;
+  settings.keepHistory = true;
   settings.blockSize = 64;
   settings.baseFolder = testFolder();
   std::string error;

@@ -17,6 +17,7 @@ TEST(HostSession, MakesOpensLoadsAFileAndClosesTheRealLibrary) {
   HostSettings settings;
   settings.blockSize = 64;
   settings.baseFolder = testFolder();
+  settings.keepHistory = true;
   auto host = HostInstance::create(library, settings, error);
   ASSERT_NE(host, nullptr) << error;
   EXPECT_EQ(host->pinCount(), 16);

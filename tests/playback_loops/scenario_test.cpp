@@ -95,6 +95,7 @@ class Scenario : public ::testing::Test {
   // a signal says otherwise.
   void start(const std::string& name, const TestWav& wav, HostSettings settings = {}) {
     settings.baseFolder = testFolder();
+    settings.keepHistory = true;
     std::string fileName = "Scenario_" + name + ".wav";
     for (char& c : fileName) {
       if (c == ' ' || c == '/' || c == ',') c = '_';

@@ -29,7 +29,7 @@ TEST(Envelope, MoreColumnsThanSamplesRepeatSamplesRatherThanReadPastTheEnd) {
 
 TEST(Jumps, AreFoundWhereAPositionMovesByMoreThanTheThreshold) {
   const std::vector<float> position = {0.50f, 0.51f, 0.52f, 0.10f, 0.11f, 0.90f, 0.89f};
-  EXPECT_EQ(jumps(position, 0.05f), (std::vector<size_t>{3, 5}));
+  EXPECT_EQ(jumps(position, 0.05f), (std::vector<int64_t>{3, 5}));
 }
 
 }  // namespace

@@ -7,16 +7,17 @@
 #include "sound_file.h"
 #include "test_wav.h"
 
-ToolRun runTool(std::vector<std::string> args) {
+ToolRun runTool(std::vector<std::string> args, const std::string& standardInput) {
   if (std::find(args.begin(), args.end(), "--module") == args.end()) {
     args.insert(args.end(), {"--module", QUORREL_LIBRARY_PATH});
   }
   args.insert(args.begin(), "quorrel-render");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::istringstream in(standardInput);
   std::ostringstream out, err;
   ToolRun run;
-  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), out, err, false);
+  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), in, out, err, false);
   run.out = out.str();
   run.err = err.str();
   return run;
@@ -47,3 +48,5 @@ ReadBack<float> readFloats(const std::string& path) {
 ReadBack<short> readShorts(const std::string& path) {
   return readWith<short>(path, sf_readf_short);
 }
+
+ReadBack<int> readInts(const std::string& path) { return readWith<int>(path, sf_readf_int); }

@@ -13,8 +13,9 @@ struct ToolRun {
   std::string err;
 };
 
-// The library under test is named unless the arguments name one themselves.
-ToolRun runTool(std::vector<std::string> args);
+// The library under test is named unless the arguments name one themselves; the
+// tool's standard input holds standardInput.
+ToolRun runTool(std::vector<std::string> args, const std::string& standardInput = "");
 
 // A path in the tests' temporary folder, with a prefix of this program's own.
 std::string scratchPath(const std::string& name);
@@ -28,3 +29,5 @@ struct ReadBack {
 
 ReadBack<float> readFloats(const std::string& path);
 ReadBack<short> readShorts(const std::string& path);
+// Samples in the top bits of an int, as libsndfile reads any integer width.
+ReadBack<int> readInts(const std::string& path);

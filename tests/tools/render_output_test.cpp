@@ -54,20 +54,23 @@ TEST_F(RenderOutput, AtTheRecordedPitchEveryInputFramePlaysOnceThenSilence) {
   }
 }
 
+// Without a duration the render lasts until play has stopped for good: the rewind pulse
+// ends after 1 ms (44 samples), where play might start again, and a pass follows.
 TEST_F(RenderOutput, ReverseAfterARewindPlaysFromTheLastFrameDown) {
   const ReadBack<float> out =
       render({"--repeat", "off", "--direction", "rev", "--rewind", "0+0.001:10"}, "reverse.wav");
-  ASSERT_EQ(out.info.frames, kFrames);
-  for (int32_t i = 0; i < kFrames; ++i) {
-    ASSERT_FLOAT_EQ(out.samples[2 * i], inputAt(kFrames - 1 - i, 0)) << "sample " << i;
+  ASSERT_EQ(out.info.frames, 44 + kFrames);
+  for (int32_t i = 0; i < out.info.frames; ++i) {
+    const float expected = i < kFrames ? inputAt(kFrames - 1 - i, 0) : 0.0f;
+    ASSERT_FLOAT_EQ(out.samples[2 * i], expected) << "sample " << i;
   }
 }
 
 TEST_F(RenderOutput, AGateTimelinePlaysWhileItIsOpen) {
   // Open for 10 ms: 441 samples at 44100 Hz.
   const ReadBack<float> out = render({"--repeat", "off", "--gate", "0:10,0.01:0"}, "gated.wav");
-  ASSERT_EQ(out.info.frames, kFrames);
-  for (int32_t i = 0; i < kFrames; ++i) {
+  ASSERT_EQ(out.info.frames, 441 + kFrames);
+  for (int32_t i = 0; i < out.info.frames; ++i) {
     ASSERT_FLOAT_EQ(out.samples[2 * i + 1], i < 441 ? inputAt(i, 1) : 0.0f) << "sample " << i;
   }
 }
@@ -77,7 +80,8 @@ TEST_F(RenderOutput, AFileAtHalfTheHostsRatePlaysEachFrameOverTwoSamples) {
   const ToolRun run = runTool({slow, "-o", scratchPath("slow-out.wav"), "--repeat", "off"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const ReadBack<float> out = readFloats(scratchPath("slow-out.wav"));
-  ASSERT_EQ(out.info.frames, 2 * kFrames);
+  // The last frame plays on sample 2 * (kFrames - 1), and play stops on the next.
+  ASSERT_EQ(out.info.frames, 2 * kFrames - 1);
   for (int32_t k = 0; k + 1 < kFrames; ++k) {
     const float here = inputAt(k, 0);
     const float next = inputAt(k + 1, 0);
@@ -86,18 +90,38 @@ TEST_F(RenderOutput, AFileAtHalfTheHostsRatePlaysEachFrameOverTwoSamples) {
   }
 }
 
-TEST_F(RenderOutput, SixteenBitOutputGivesBackTheInputsSamplesExactly) {
-  // Values within a quarter of full scale, where the reader's scale, a hair above
-  // 1/32768, still rounds back to the sample it read.
-  TestWav quiet = rampWav(kFrames);
-  for (int32_t& sample : quiet.samples) sample /= 4;
-  const std::string path = quiet.writeTo(scratchPath("quiet.wav"));
-  const std::string output = scratchPath("quiet-16.wav");
-  const ToolRun run = runTool({path, "-o", output, "--repeat", "off", "--format", "16"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const ReadBack<short> out = readShorts(output);
-  EXPECT_EQ(out.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  EXPECT_EQ(out.samples, readShorts(path).samples);
+// Every sample of either width comes back from a render at the file's own rate and
+// pitch, the widest ones included, where the reader's scale and its rounding toward zero
+// leave values just short of the integers they came from.
+TEST(IntegerOutput, GivesBackEverySampleOfTheInputExactly) {
+  const struct {
+    int32_t bits;
+    int32_t channels;
+    const char* format;
+  } cases[] = {{16, 1, "16"}, {16, 2, "16"}, {24, 1, "24"}, {24, 2, "24"}};
+  for (const auto& c : cases) {
+    const int32_t top = (1 << (c.bits - 1)) - 1;
+    TestWav wav = rampWav(4000, c.channels, c.bits);
+    const int32_t extremes[] = {-top - 1, -top, -top + 1, -1, 0, 1, top - 2, top - 1, top};
+    // A sweep over the whole range, then the extremes on every channel.
+    for (size_t i = 0; i < wav.samples.size(); ++i) {
+      wav.samples[i] = static_cast<int32_t>(-top - 1 + (2.0 * top + 1) * i / wav.samples.size());
+    }
+    std::copy(std::begin(extremes), std::end(extremes), wav.samples.begin());
+    std::copy(std::begin(extremes), std::end(extremes), wav.samples.end() - 9);
+    const std::string name = std::to_string(c.bits) + "-" + std::to_string(c.channels);
+    const std::string input = wav.writeTo(scratchPath("exact-" + name + ".wav"));
+    const std::string output = scratchPath("exact-" + name + "-out.wav");
+    const ToolRun run = runTool({input, "-o", output, "--repeat", "off", "--format", c.format});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ReadBack<int> out = readInts(output);
+    ASSERT_EQ(out.info.frames, 4000) << name;
+    const int shift = 32 - c.bits;
+    for (int32_t i = 0; i < 4000 * 2; ++i) {
+      const int32_t expected = wav.samples[c.channels == 2 ? i : i / 2];
+      ASSERT_EQ(out.samples[i] >> shift, expected) << name << ", sample " << i;
+    }
+  }
 }
 
 TEST_F(RenderOutput, TheBlockSizeChangesNothing) {
@@ -144,6 +168,39 @@ TEST_F(RenderOutput, ThePlotIsAPngWithAPanelForInputAndOutput) {
   EXPECT_EQ(cairo_image_surface_get_width(image), 1400);
   EXPECT_EQ(cairo_image_surface_get_height(image), 640);
   cairo_surface_destroy(image);
+}
+
+}  // namespace
+
+namespace {
+
+// The tool's standard input and output carry WAVE streams as files do.
+TEST(Pipes, AStreamInAndOutGivesWhatFilesGive) {
+  const std::string input = rampWav(3000).writeTo(scratchPath("piped.wav"));
+  std::ifstream file(input, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const char* format : {"float", "16", "24"}) {
+    const std::vector<std::string> options = {"--format", format, "--pitch", "0:5,0.02~6"};
+    std::vector<std::string> toFile = {input, "-o", scratchPath("piped-file.wav")};
+    toFile.insert(toFile.end(), options.begin(), options.end());
+    ASSERT_EQ(runTool(toFile).exitCode, 0);
+    std::vector<std::string> piped = {"-", "-o", "-"};
+    piped.insert(piped.end(), options.begin(), options.end());
+    const ToolRun run = runTool(piped, bytes);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream written(scratchPath("piped-file.wav"), std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(written)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_EQ(run.out.size(), expected.size()) << format;
+    EXPECT_TRUE(run.out == expected) << format;
+  }
+}
+
+TEST(Version, TellsTheToolsAndTheModulesVersion) {
+  const ToolRun run = runTool({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, std::string("quorrel-render 1.1.2\nmodule: NQ Quorrel V1.1.2 (") +
+                         QUORREL_LIBRARY_PATH + ")\n");
 }
 
 }  // namespace

@@ -7,43 +7,37 @@ namespace {
 // A file of 1001 frames, so that Start Adj and End Adj in signal units read as
 // thousandths of it.
 struct PlotCase {
-  StereoSamples input{std::vector<float>(1001), std::vector<float>(1001), 22050};
+  StereoOutline input;
   PlayableFile file;
-  RenderedSignals output;
 
   PlotCase() {
+    input.frames = 1001;
     file.ok = true;
     file.frames = 1001;
     file.sampleRate = 22050;
-    output.left.assign(6, 0.0f);
-    output.right.assign(6, 0.0f);
-    output.filePos = {0.500f, 0.505f, 0.200f, 0.205f, 0.210f, 0.900f};
   }
 };
 
 TEST(RenderPlot, TheInputPanelShadesThePlayRangeAsTheModuleClampsIt) {
   PlotCase plot;
-  plot.output.startAdj = -0.2f;
-  plot.output.endAdj = 1.5f;
-  auto panels = renderPlotPanels("in.wav", plot.input, plot.file, plot.output, 44100);
+  const RenderPlot output(6, 44100);
+  auto panels = output.panels("in.wav", plot.input, plot.file, {-0.2f, 1.5f});
   EXPECT_TRUE(panels[0].hasBand);
   EXPECT_DOUBLE_EQ(panels[0].bandFrom, 0.0);
   EXPECT_DOUBLE_EQ(panels[0].bandTo, 1000.0);
 
-  plot.output.startAdj = 0.25f;
-  plot.output.endAdj = 0.5f;
-  panels = renderPlotPanels("in.wav", plot.input, plot.file, plot.output, 44100);
+  panels = output.panels("in.wav", plot.input, plot.file, {0.25f, 0.5f});
   EXPECT_DOUBLE_EQ(panels[0].bandFrom, 250.0);
   EXPECT_DOUBLE_EQ(panels[0].bandTo, 500.0);
 }
 
 TEST(RenderPlot, TheInputPanelMarksTheFilesLoopOnlyWhenItHasOne) {
   PlotCase plot;
-  EXPECT_TRUE(
-      renderPlotPanels("in.wav", plot.input, plot.file, plot.output, 44100)[0].markers.empty());
+  const RenderPlot output(6, 44100);
+  EXPECT_TRUE(output.panels("in.wav", plot.input, plot.file, {})[0].markers.empty());
   plot.file.loopStart = 100;
   plot.file.loopEnd = 800;
-  const auto panels = renderPlotPanels("in.wav", plot.input, plot.file, plot.output, 44100);
+  const auto panels = output.panels("in.wav", plot.input, plot.file, {});
   ASSERT_EQ(panels[0].markers.size(), 2u);
   EXPECT_EQ(panels[0].markers[0].sample, 100.0);
   EXPECT_EQ(panels[0].markers[0].label, "loop start");
@@ -51,11 +45,20 @@ TEST(RenderPlot, TheInputPanelMarksTheFilesLoopOnlyWhenItHasOne) {
   EXPECT_EQ(panels[0].markers[1].label, "loop end");
 }
 
-TEST(RenderPlot, TheOutputPanelTracesFilePosAndMarksWherePlayJumped) {
+TEST(RenderPlot, TheOutputPanelTracesFilePosAndMarksWherePlayJumpedAcrossBlocks) {
   PlotCase plot;
-  const auto panels = renderPlotPanels("in.wav", plot.input, plot.file, plot.output, 44100);
-  EXPECT_EQ(panels[1].trace, &plot.output.filePos);
+  RenderPlot output(6, 44100);
+  const float silence[6] = {};
+  const float filePos[] = {0.500f, 0.505f, 0.200f, 0.205f, 0.210f, 0.900f};
+  // The jump at sample 2 lies on the seam between the blocks.
+  EXPECT_TRUE(output.take({0, 2, silence, silence, filePos, silence}));
+  EXPECT_TRUE(output.take({2, 4, silence, silence, filePos + 2, silence}));
+  const auto panels = output.panels("in.wav", plot.input, plot.file, {});
   EXPECT_EQ(panels[1].sampleRate, 44100.0);
+  EXPECT_EQ(panels[1].samples, 6.0);
+  ASSERT_EQ(panels[1].trace.size(), static_cast<size_t>(plotColumns()));
+  EXPECT_EQ(panels[1].trace.front().high, 0.500f);
+  EXPECT_EQ(panels[1].trace.back().low, 0.900f);
   ASSERT_EQ(panels[1].markers.size(), 2u);
   EXPECT_EQ(panels[1].markers[0].sample, 2.0);
   EXPECT_EQ(panels[1].markers[1].sample, 5.0);
