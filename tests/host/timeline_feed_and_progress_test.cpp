@@ -64,4 +64,42 @@ TEST(ReportingProgress, TellsNothingOnceTheInstanceIsClosed) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A render of any length holds one block: without the history kept, each block goes to
+// the sink and nothing else stays.
+TEST(RenderingIntoASink, HandsOnEveryBlockAndKeepsNoHistory) {
+  std::string error;
+  auto probe = HostInstance::create(probeLibrary(), probeSettings(16), error);
+  ASSERT_NE(probe, nullptr) << error;
+  InputTimeline rise;
+  ASSERT_TRUE(rise.append({Kind::Ramp, 40.0 / 44100, 0.0, 0.0}));  // In A falls from 10 V
+  probe->setInputTimeline(kInA, rise);
+  std::vector<float> copied;
+  std::vector<int64_t> clocks;
+  probe->render(40, {}, [&](const HostInstance& host, int32_t length) {
+    const float* block = host.blockOutput(kCopyA);
+    copied.insert(copied.end(), block, block + length);
+    clocks.push_back(host.sampleClock());
+    return true;
+  });
+  EXPECT_EQ(clocks, (std::vector<int64_t>{16, 32, 40}));
+  ASSERT_EQ(copied.size(), 40u);
+  for (size_t i = 0; i < copied.size(); ++i) {
+    EXPECT_FLOAT_EQ(copied[i], static_cast<float>((10.0 - 10.0 * i / 40) / 10.0)) << i;
+  }
+  EXPECT_TRUE(probe->output(kCopyA).empty());
+  EXPECT_TRUE(probe->trace().empty());
+  EXPECT_TRUE(probe->processCalls().empty());
+  EXPECT_TRUE(probe->sentEvents().empty());
+  EXPECT_EQ(probe->blockOutput(kInA), nullptr);
+}
+
+TEST(RenderingIntoASink, StopsWhenTheSinkSaysSo) {
+  auto probe = makeProbe(probeSettings(16));
+  ASSERT_NE(probe, nullptr);
+  int blocks = 0;
+  probe->render(100, {}, [&](const HostInstance&, int32_t) { return ++blocks < 2; });
+  EXPECT_EQ(blocks, 2);
+  EXPECT_EQ(probe->sampleClock(), 32);
+}
+
 }  // namespace

@@ -21,9 +21,10 @@ InfoRun info(std::vector<std::string> args) {
   args.insert(args.begin(), "quorrel-render");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::istringstream in;
   std::ostringstream out, err;
   InfoRun run;
-  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), out, err, false);
+  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), in, out, err, false);
   run.out = out.str();
   run.err = err.str();
   return run;

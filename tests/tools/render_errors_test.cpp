@@ -98,12 +98,98 @@ TEST(RenderErrors, AModuleWithoutThePinsTheToolFeedsIsRefusedNamingThePin) {
                          ": the module has no output named 'Output L'\n");
 }
 
-TEST(RenderErrors, AnOutputThatCannotBeWrittenIsNamed) {
-  const std::string input = writeWav("for-unwritable.wav", rampWav(100));
-  const std::string output = "/nonexistent-folder/out.wav";
-  const ToolRun run = runTool({input, "-o", output});
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Files in the scratch folder that a render left under a temporary name.
+std::vector<std::string> partialFiles() {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(testFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".partial-") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+// Refused before anything is rendered: the input keeps its bytes and no output appears.
+TEST(RenderErrors, AnOutputThatIsTheInputOrAnotherOutputOrInNoFolderIsRefused) {
+  const std::string input = writeWav("kept.wav", rampWav(100));
+  const std::string link = scratchPath("kept-link.wav");
+  fs::remove(link);
+  fs::create_hard_link(input, link);
+  // Another spelling of the same place.
+  auto dotted = [](const std::string& path) {
+    return testFolder() + "/./" + fs::path(path).filename().string();
+  };
+  const std::string same = dotted(input);
+  const std::string x = scratchPath("twice.wav");
+  const std::string missing = testFolder() + "/no-such-folder";
+  const struct {
+    std::vector<std::string> outputs;
+    std::string message;
+  } cases[] = {
+      {{"-o", input},
+       input + ": -o names the input file, which the render would overwrite; "
+               "name another file"},
+      {{"-o", same},
+       same + ": -o names the input file, which the render would overwrite; "
+              "name another file"},
+      {{"-o", link},
+       link + ": -o names the input file, which the render would overwrite; "
+              "name another file"},
+      {{"-o", scratchPath("ok.wav"), "--plot", input},
+       input + ": --plot names the input file, which the render would overwrite; name another "
+               "file"},
+      {{"-o", x, "--plot", x}, x + ": named by both -o and --plot; give each output its own file"},
+      {{"-o", x, "--csv", dotted(x)},
+       dotted(x) + ": named by both -o and --csv; give each output its own file"},
+      {{"-o", missing + "/out.wav"}, missing + "/out.wav: folder " + missing + " does not exist"},
+      {{"-o", x, "--plot", missing + "/p.png"},
+       missing + "/p.png: folder " + missing + " does not exist"},
+      {{"-o", testFolder()}, testFolder() + ": is a folder, not a file"},
+  };
+  const std::string before = contentOf(input);
+  for (const auto& c : cases) {
+    fs::remove(x);
+    std::vector<std::string> args = {input};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.exitCode, 1) << c.message;
+    EXPECT_EQ(run.err, "quorrel-render: error: " + c.message + "\n");
+    EXPECT_EQ(contentOf(input), before) << c.message;
+    EXPECT_FALSE(fs::exists(x)) << c.message;
+  }
+}
+
+// The render fails only once the outputs are open: the file under the user's name keeps
+// its old content and nothing is left under a temporary name.
+TEST(RenderErrors, AFailedRenderLeavesTheUsersFilesAsTheyWere) {
+  const std::string input = writeWav("for-failed-render.wav", rampWav(100));
+  const std::string output = scratchPath("earlier-render.wav");
+  std::ofstream(output) << "an earlier render";
+  const ToolRun run = runTool({input, "-o", output, "--csv", scratchPath("failed.csv"), "--plot",
+                               scratchPath("failed.png"), "--module", OTHER_MODULE_PATH});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err.rfind("quorrel-render: error: " + output + ": ", 0), 0u) << run.err;
+  EXPECT_EQ(contentOf(output), "an earlier render");
+  EXPECT_FALSE(fs::exists(scratchPath("failed.csv")));
+  EXPECT_FALSE(fs::exists(scratchPath("failed.png")));
+  EXPECT_EQ(partialFiles(), std::vector<std::string>{});
+}
+
+TEST(RenderErrors, AFinishedRenderReplacesTheFileALinkLeadsToAndKeepsTheLink) {
+  const std::string input = writeWav("for-linked-output.wav", rampWav(100));
+  const std::string target = scratchPath("link-target.wav");
+  const std::string link = scratchPath("link.wav");
+  std::ofstream(target) << "an earlier render";
+  fs::remove(link);
+  fs::create_symlink(target, link);
+  const ToolRun run = runTool({input, "-o", link});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(readFloats(target).info.frames, 100);
+  EXPECT_EQ(partialFiles(), std::vector<std::string>{});
 }
 
 TEST(RenderErrors, ABadOptionValueIsAUsageErrorNamingTheOption) {
