@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr double kLeft = 64.0;  // room for the amplitude axis's labels
+constexpr double kLeft = 76.0;  // room for the channel's name and the amplitude axis's labels
 constexpr double kRight = 20.0;
-constexpr double kTop = 34.0;     // room for the title above a panel
-constexpr double kBottom = 30.0;  // room for the time axis below it
-constexpr double kLaneGap = 8.0;
+constexpr double kTop = 34.0;      // room for the title above a panel
+constexpr double kBottom = 30.0;   // room for the time axis below it
+constexpr double kLaneGap = 16.0;  // room for the labels of the lanes' facing edges
 constexpr double kLaneHeight = (kPanelHeight - kTop - kBottom - kLaneGap) / 2.0;
 
 struct Rgba {
@@ -84,7 +84,8 @@ void drawColumns(cairo_t* cr, const PlotLane& lane, const std::vector<ColumnRang
   cairo_set_line_width(cr, lineWidth);
   for (size_t col = 0; col < ranges.size(); ++col) {
     const double x = lane.x + col + 0.5;
-    cairo_move_to(cr, x, y(lane, ranges[col].high));
+    // At least a pixel high, so that a column of one value still shows.
+    cairo_move_to(cr, x, y(lane, ranges[col].high) - 0.5);
     cairo_line_to(cr, x, y(lane, ranges[col].low) + 0.5);
   }
   cairo_stroke(cr);
@@ -100,9 +101,12 @@ void drawAmplitudeAxis(cairo_t* cr, const PlotLane& lane, const std::string& nam
     line(cr, lane.x - 4, y, lane.x + lane.width, y);
     char words[16];
     std::snprintf(words, sizeof words, "%g", tick);
-    text(cr, lane.x - 34, y + 4, words, 10.0);
+    cairo_set_font_size(cr, 10.0);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, words, &extents);
+    text(cr, lane.x - 7 - extents.x_advance, y + 3.5, words, 10.0);
   }
-  text(cr, 4, lane.y + lane.height / 2 + 4, name, 11.0, nameColour);
+  text(cr, 6, lane.y + lane.height / 2 + 4, name, 11.0, nameColour);
 }
 
 void drawTimeAxis(cairo_t* cr, const Area& area, double sampleRate) {

@@ -72,7 +72,7 @@ TEST(WaveformPlot, DrawsEachChannelInItsOwnLaneWithAxesAndLabelsOnPaleBoxes) {
     EXPECT_TRUE(pale(png.at(right.x + 3, right.y + right.height - 19))) << "panel " << index;
     // The amplitude axis writes "1" beside the top of each lane.
     bool written = false;
-    for (double ax = left.x - 34; ax < left.x - 4; ++ax) {
+    for (double ax = left.x - 30; ax < left.x - 4; ++ax) {
       for (double ay = left.y - 6; ay < left.y + 6; ++ay) written = written || dark(png.at(ax, ay));
     }
     EXPECT_TRUE(written) << "panel " << index;
