@@ -44,6 +44,19 @@ if(QUORREL_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+option(QUORREL_FUZZ "Build the libFuzzer targets with clang, every library they link instrumented" OFF)
+if(QUORREL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUORREL_FUZZ needs clang for libFuzzer; ${CMAKE_CXX_COMPILER_ID} was found")
+  endif()
+  # Coverage and checks in the libraries too, not only the harnesses: the fuzzer steers by
+  # the branches it sees, and a fault in an uninstrumented reader goes unreported. The fuzz
+  # targets link libFuzzer itself (-fsanitize=fuzzer); nothing else here has a main of its own.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+endif()
+
 # Native-only libraries (libsndfile, cairo, CLI11, libsamplerate) are looked for in the
 # native build alone.
 if(NOT CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 8)

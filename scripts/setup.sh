@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the three builds, their tests, the tools and the benchmarks need on a
-# fresh Debian machine. Quiet and quick when everything is already there.
+# Installs what the builds, their tests, the fuzz targets, the tools and the benchmarks need
+# on a fresh Debian machine. Quiet and quick when everything is already there.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ g++-multilib
+  cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
   googletest libgtest-dev libbenchmark-dev

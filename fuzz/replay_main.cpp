@@ -1,4 +1,4 @@
-// Runs the fuzz target over the files named on the command line, for builds without libFuzzer.
+// Runs a fuzz target over the files named on the command line, for builds without libFuzzer.
 #include <cstdint>
 #include <cstdio>
 #include <vector>

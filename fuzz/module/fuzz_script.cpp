@@ -1,0 +1,91 @@
+#include "fuzz_script.h"
+
+#include <limits>
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+const float kDenormal = std::numeric_limits<float>::denorm_min();
+
+const float kSampleRates[] = {44100.0f, 48000.0f, 8000.0f,   192000.0f, 0.0f, -44100.0f,
+                              kNaN,     1e-30f,   kDenormal, kInf,      1.0f, 3e38f};
+
+// Signal values: the ordinary range of each input and everything a broken patch can send.
+const float kValues[] = {0.0f,  0.5f,   1.0f,      0.25f,      0.75f, 0.1f, -0.5f,
+                         -1.0f, 2.0f,   0.999f,    5e-4f,      kNaN,  kInf, -kInf,
+                         1e30f, -1e30f, kDenormal, -kDenormal, 0.55f, 0.4f};
+
+const int16_t kListValues[] = {0, 1, -1, 2, 0x7FFF, -0x8000};
+
+const int32_t kStatuses[] = {0, 1, 2, 3};
+
+template <typename T, size_t N>
+T pick(const T (&table)[N], unsigned byte) {
+  return table[byte % N];
+}
+
+// Reads bytes in order; past the end every byte is 0.
+class ByteSource {
+ public:
+  ByteSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  unsigned take() { return at_ < size_ ? data_[at_++] : 0; }
+  unsigned take16() {
+    const unsigned low = take();
+    return low | (take() << 8);
+  }
+  size_t consumed() const { return at_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+HostSetup takeSetup(ByteSource& in) {
+  HostSetup setup{};
+  setup.blockSize = 1 + static_cast<int32_t>(in.take16() % kMaxBlockSize);
+  setup.sampleRate = pick(kSampleRates, in.take());
+  setup.blocks = 1 + static_cast<int32_t>(in.take() % kMaxBlocks);
+  for (int16_t& list : setup.lists) list = pick(kListValues, in.take());
+  setup.honoursSleep = in.take() & 1;
+  return setup;
+}
+
+InputSignal takeInput(ByteSource& in) {
+  const unsigned first = in.take();
+  return {static_cast<Shape>(first % 3), pick(kValues, first / 3), pick(kValues, in.take())};
+}
+
+BlockStep takeStep(ByteSource& in, int32_t blockSize) {
+  BlockStep step{};
+  for (InputSignal& input : step.inputs) input = takeInput(in);
+  const unsigned actions = in.take();
+  const unsigned argument = in.take();
+  const unsigned split = in.take();
+  step.sendsStatus = actions & 1;
+  step.statusPin = static_cast<int32_t>(argument % 12);
+  step.status = pick(kStatuses, argument / 12);
+  step.changesList = actions & 2;
+  step.listPin = 7 + static_cast<int32_t>(argument % kListPins);
+  step.listValue = pick(kListValues, argument / kListPins);
+  step.reloads = actions & 4;
+  step.file = static_cast<FileChoice>((actions >> 3) % 3);
+  if ((actions & 32) && blockSize > 1)
+    step.splitAt = 1 + static_cast<int32_t>(split % (blockSize - 1));
+  return step;
+}
+
+}  // namespace
+
+FuzzScript parseScript(const uint8_t* data, size_t size) {
+  ByteSource in(data, size);
+  FuzzScript script{takeSetup(in), {}, nullptr, 0};
+  for (int32_t i = 0; i < script.setup.blocks; ++i) {
+    script.steps.push_back(takeStep(in, script.setup.blockSize));
+  }
+  const size_t used = in.consumed();
+  script.wave = data + used;
+  script.waveBytes = size - used;
+  return script;
+}

@@ -1,0 +1,59 @@
+// What one fuzz input asks the host to do: how it sets the instance up, what it feeds and
+// sends block by block, and the WAVE file it offers. Every byte string is a valid script;
+// where the input runs out, the rest reads as zeros and the file is empty.
+//
+// Layout: the setup (kSetupBytes), then one step of kStepBytes per block, then the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t kMaxBlockSize = 4096;
+constexpr int32_t kMaxBlocks = 64;
+constexpr int kAudioInputs = 6;  // Gate, Rewind, File Pos, Start Adj, End Adj, Pitch
+constexpr int kListPins = 5;     // Direction, Repeat, Use File Loop, Rewind Mode, Gate Mode
+constexpr size_t kSetupBytes = 4 + kListPins + 1;
+constexpr size_t kStepBytes = 2 * kAudioInputs + 3;
+
+struct HostSetup {
+  int32_t blockSize;  // 1 to kMaxBlockSize
+  float sampleRate;   // 0, negative, not a number and tiny ones included
+  int32_t blocks;     // 1 to kMaxBlocks
+  int16_t lists[kListPins];
+  bool honoursSleep;  // a sleeping instance gets no process calls until the next event
+};
+
+enum class Shape { kConstant, kStepped, kRamped };
+
+// One audio input over one block: `from` throughout, `from` then `to` from the middle on,
+// or a straight line from `from` to `to`.
+struct InputSignal {
+  Shape shape;
+  float from;
+  float to;
+};
+
+enum class FileChoice { kWave, kMissing, kFolder };
+
+struct BlockStep {
+  InputSignal inputs[kAudioInputs];
+  bool sendsStatus;  // a status event on input pin statusPin
+  int32_t statusPin;
+  int32_t status;
+  bool changesList;  // list pin listPin takes listValue, with a one-off status event
+  int32_t listPin;
+  int16_t listValue;
+  bool reloads;  // a status event on the file pin, naming `file`
+  FileChoice file;
+  int32_t splitAt;  // 0: the block in one process call; else the first call's sample count
+};
+
+struct FuzzScript {
+  HostSetup setup;
+  std::vector<BlockStep> steps;
+  const uint8_t* wave;
+  size_t waveBytes;
+};
+
+FuzzScript parseScript(const uint8_t* data, size_t size);
