@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "wav_builder.h"
 
@@ -48,8 +50,16 @@ TestWav rampWav(int32_t frames, int32_t channels, int32_t bits, int32_t rate) {
   return wav;
 }
 
+// One folder for each folder the tests run in (each checkout and build has its own): the
+// tests of another checkout, run at the same time, write files of the same names, and a file
+// rewritten by one of them while the other reads it fails the other.
 std::string testFolder() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quorrel-tests";
+  char tag[17];
+  std::snprintf(tag, sizeof tag, "%016llx",
+                static_cast<unsigned long long>(
+                    std::hash<std::string>{}(std::filesystem::current_path().string())));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "quorrel-tests" / tag;
   std::filesystem::create_directories(folder);
   return folder.string();
 }

@@ -27,7 +27,7 @@ TestWav loopedRamp(int32_t frames, int32_t loopStart, int32_t loopEnd, int32_t r
 // The value rampWav puts at frame k of channel c.
 int32_t rampSample(int32_t frame, int32_t channel, int32_t bits);
 
-// A folder of the test's own under the system's temporary folder.
+// A folder of the tests' own under the system's temporary folder, one for each folder they run in.
 std::string testFolder();
 // The file of that name in testFolder().
 std::string testPath(const std::string& name);
