@@ -103,12 +103,17 @@ std::string contentOf(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Files in the scratch folder that a render left under a temporary name.
-std::vector<std::string> partialFiles() {
+// Files in the scratch folder that a render left under a temporary name, of outputs
+// named `outputs` (other tests render into the same folder at the same time).
+std::vector<std::string> partialFiles(const std::vector<std::string>& outputs) {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(testFolder())) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".partial-") != std::string::npos) found.push_back(name);
+    for (const std::string& output : outputs) {
+      if (name.rfind("." + fs::path(output).filename().string() + ".partial-", 0) == 0) {
+        found.push_back(name);
+      }
+    }
   }
   return found;
 }
@@ -169,13 +174,15 @@ TEST(RenderErrors, AFailedRenderLeavesTheUsersFilesAsTheyWere) {
   const std::string input = writeWav("for-failed-render.wav", rampWav(100));
   const std::string output = scratchPath("earlier-render.wav");
   std::ofstream(output) << "an earlier render";
-  const ToolRun run = runTool({input, "-o", output, "--csv", scratchPath("failed.csv"), "--plot",
-                               scratchPath("failed.png"), "--module", OTHER_MODULE_PATH});
+  const std::vector<std::string> outputs = {output, scratchPath("failed.csv"),
+                                            scratchPath("failed.png")};
+  const ToolRun run = runTool({input, "-o", output, "--csv", outputs[1], "--plot", outputs[2],
+                               "--module", OTHER_MODULE_PATH});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(contentOf(output), "an earlier render");
   EXPECT_FALSE(fs::exists(scratchPath("failed.csv")));
   EXPECT_FALSE(fs::exists(scratchPath("failed.png")));
-  EXPECT_EQ(partialFiles(), std::vector<std::string>{});
+  EXPECT_EQ(partialFiles(outputs), std::vector<std::string>{});
 }
 
 TEST(RenderErrors, AFinishedRenderReplacesTheFileALinkLeadsToAndKeepsTheLink) {
@@ -189,7 +196,7 @@ TEST(RenderErrors, AFinishedRenderReplacesTheFileALinkLeadsToAndKeepsTheLink) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(readFloats(target).info.frames, 100);
-  EXPECT_EQ(partialFiles(), std::vector<std::string>{});
+  EXPECT_EQ(partialFiles({target, link}), std::vector<std::string>{});
 }
 
 TEST(RenderErrors, ABadOptionValueIsAUsageErrorNamingTheOption) {
