@@ -4,12 +4,26 @@
 #include <ostream>
 
 #include "file_info.h"
+#include "standard_input.h"
 #include "usage_error.h"
 
 namespace {
 
 constexpr int kSomeRefused = 1;
 constexpr int kUsage = 2;
+
+// Standard input is saved to a file first, as for a render; the module reads files only.
+PlayableFile checkNamed(const std::string& path, std::istream& in) {
+  if (path != "-") return checkPlayable(path);
+  SavedInput saved;
+  std::string error;
+  if (!saved.save(in, error)) {
+    PlayableFile file;
+    file.problem = "cannot be read: " + error;
+    return file;
+  }
+  return checkPlayable(saved.path());
+}
 
 }  // namespace
 
@@ -22,7 +36,8 @@ bool asksForInfo(int argc, const char* const* argv) {
   return false;
 }
 
-int runInfoTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+                std::ostream& err) {
   CLI::App app(
       "Says for each WAVE file whether the Quorrel module plays it, and why not, with its "
       "channels, bits, sample rate, length and loop.\nExit code 0 when every file plays, 1 when "
@@ -32,7 +47,8 @@ int runInfoTool(int argc, const char* const* argv, std::ostream& out, std::ostre
   bool json = false;
   app.failure_message(usageFailure);
   app.add_flag("--info", "Tell about the files instead of rendering");
-  app.add_option("files", files, "The WAVE files")->option_text("FILE.wav...");
+  app.add_option("files", files, "The WAVE files; - reads standard input")
+      ->option_text("FILE.wav...");
   app.add_flag("--json", json, "Print a JSON array with one object a file, for scripts");
   try {
     app.parse(argc, argv);
@@ -46,7 +62,7 @@ int runInfoTool(int argc, const char* const* argv, std::ostream& out, std::ostre
   bool allPlay = true;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const std::string& path : files) {
-    const PlayableFile file = checkPlayable(path);
+    const PlayableFile file = checkNamed(path, in);
     allPlay = allPlay && file.ok;
     if (json) {
       list.push_back(infoJson(path, file));

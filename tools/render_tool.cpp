@@ -225,7 +225,7 @@ class Run {
 
 int runRenderTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                   std::ostream& err, bool terminal) {
-  if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, out, err);
+  if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, in, out, err);
   const ParseOutcome parsed = parseRenderOptions(argc, argv, out, err);
   if (!parsed.options) return parsed.exitCode;
   return Run(*parsed.options, in, out, err, terminal)();

@@ -6,28 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "render_tool.h"
+#include "render_fixture.h"
 #include "test_wav.h"
 
 namespace {
 
-struct InfoRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-InfoRun info(std::vector<std::string> args) {
-  args.insert(args.begin(), "quorrel-render");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::istringstream in;
-  std::ostringstream out, err;
-  InfoRun run;
-  run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), in, out, err, false);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+ToolRun info(const std::vector<std::string>& args, const std::string& standardInput = "") {
+  return runTool(args, standardInput);
 }
 
 struct Files {
@@ -47,7 +32,7 @@ struct Files {
 
 TEST(InfoTool, TellsOneLineAFileAndExitsWithWhetherAllPlay) {
   const Files files;
-  const InfoRun all = info({"--info", files.looped, files.mono, files.cut});
+  const ToolRun all = info({"--info", files.looped, files.mono, files.cut});
   EXPECT_EQ(all.exitCode, 0) << all.err;
   EXPECT_EQ(all.err, "");
   EXPECT_EQ(all.out,
@@ -59,7 +44,7 @@ TEST(InfoTool, TellsOneLineAFileAndExitsWithWhetherAllPlay) {
                 "the data chunk claims 100 frames but the file holds 50 (cut short?); the module "
                 "plays the frames it holds\n");
 
-  const InfoRun some = info({files.refused, "--info", files.looped, testPath("info-none.wav")});
+  const ToolRun some = info({files.refused, "--info", files.looped, testPath("info-none.wav")});
   EXPECT_EQ(some.exitCode, 1);
   EXPECT_EQ(some.out, files.refused +
                           ": refused: holds only 1 frame; the module needs 2 or more to play\n" +
@@ -71,7 +56,7 @@ TEST(InfoTool, TellsOneLineAFileAndExitsWithWhetherAllPlay) {
 
 TEST(InfoTool, JsonGivesTheSameForScripts) {
   const Files files;
-  const InfoRun run = info({"--info", "--json", files.looped, files.cut, files.refused});
+  const ToolRun run = info({"--info", "--json", files.looped, files.cut, files.refused});
   EXPECT_EQ(run.exitCode, 1);
   const nlohmann::json list = nlohmann::json::parse(run.out);
   ASSERT_EQ(list.size(), 3u);
@@ -82,9 +67,23 @@ TEST(InfoTool, JsonGivesTheSameForScripts) {
   EXPECT_EQ(list[1]["frames"], 50);
   EXPECT_EQ(list[1]["loop"], nullptr);
   EXPECT_EQ(list[1]["warnings"].size(), 1u);
-  EXPECT_EQ(list[2], nlohmann::json::parse(R"({"file": ")" + files.refused +
-                                           R"(", "plays": false, "reason": "holds only 1 frame; )"
-                                           R"(the module needs 2 or more to play", "warnings": []})"));
+  EXPECT_EQ(list[2],
+            nlohmann::json::parse(R"({"file": ")" + files.refused +
+                                  R"(", "plays": false, "reason": "holds only 1 frame; )"
+                                  R"(the module needs 2 or more to play", "warnings": []})"));
+}
+
+TEST(InfoTool, ReadsAFileNamedDashFromStandardInput) {
+  const Files files;
+  std::ifstream looped(files.looped, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(looped)),
+                          std::istreambuf_iterator<char>());
+  const ToolRun run = info({"--info", "-"}, bytes);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out,
+            "-: plays: stereo, 16-bit, 22050 Hz, 2205 frames (0.100 s), loop 100 to 2000\n");
+  EXPECT_EQ(info({"--info", "-"}, "words").out,
+            "-: refused: is not a WAVE file: it holds only 5 bytes, fewer than a WAVE header\n");
 }
 
 TEST(InfoTool, WithoutFilesOrWithAnUnknownOptionItIsAUsageError) {

@@ -8,7 +8,11 @@
 #include "test_wav.h"
 
 ToolRun runTool(std::vector<std::string> args, const std::string& standardInput) {
-  if (std::find(args.begin(), args.end(), "--module") == args.end()) {
+  const auto given = [&](const char* option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+  };
+  // --info loads no library and takes no --module.
+  if (!given("--module") && !given("--info")) {
     args.insert(args.end(), {"--module", QUORREL_LIBRARY_PATH});
   }
   args.insert(args.begin(), "quorrel-render");

@@ -13,8 +13,8 @@ struct ToolRun {
   std::string err;
 };
 
-// The library under test is named unless the arguments name one themselves; the
-// tool's standard input holds standardInput.
+// The library under test is named unless the arguments name one themselves or ask for
+// --info; the tool's standard input holds standardInput.
 ToolRun runTool(std::vector<std::string> args, const std::string& standardInput = "");
 
 // A path in the tests' temporary folder, with a prefix of this program's own.
