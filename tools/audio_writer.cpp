@@ -81,25 +81,44 @@ struct WaveWriter::Stream {
     for (int i = 0; i < 4; ++i) held[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
   }
 
-  // The chunks up to "data" are the header; whatever follows its size is data.
+  uint32_t load32(size_t at) const {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(held[at + i]);
+    return value;
+  }
+
+  // The chunks up to "data" are the header; whatever follows its size is data. RF64
+  // keeps its lengths in a ds64 chunk and 0xFFFFFFFF in the 32-bit fields.
   void send(int64_t frames) {
+    const bool wide = held.compare(0, 4, "RF64") == 0;
     size_t at = 12;
     while (at + 8 <= held.size() && held.compare(at, 4, "data") != 0) {
-      if (held.compare(at, 4, "fact") == 0) store32(at + 8, frames);
-      const auto size = static_cast<unsigned char>(held[at + 4]) |
-                        static_cast<unsigned char>(held[at + 5]) << 8 |
-                        static_cast<unsigned char>(held[at + 6]) << 16 |
-                        static_cast<unsigned char>(held[at + 7]) << 24;
+      if (held.compare(at, 4, "fact") == 0) store32(at + 8, wide ? 0xFFFFFFFF : frames);
+      if (held.compare(at, 4, "ds64") == 0) ds64Body = at + 8;
+      const uint32_t size = load32(at + 4);
       at += 8 + size + (size & 1);
     }
     if (at + 8 <= held.size()) {
-      store32(4, static_cast<int64_t>(at) + 8 + dataBytes - 8);
-      store32(at + 4, dataBytes);
+      const int64_t riff = static_cast<int64_t>(at) + dataBytes;
+      store32(4, wide ? 0xFFFFFFFF : riff);
+      store32(at + 4, wide ? 0xFFFFFFFF : dataBytes);
+      if (wide && ds64Body > 0) {
+        store64(ds64Body, riff);
+        store64(ds64Body + 8, dataBytes);
+        store64(ds64Body + 16, frames);
+      }
     }
     out.write(held.data(), static_cast<std::streamsize>(held.size()));
     held.clear();
     sent = true;
   }
+
+  void store64(size_t at, int64_t value) {
+    store32(at, value & 0xFFFFFFFF);
+    store32(at + 4, value >> 32);
+  }
+
+  size_t ds64Body = 0;  // where the ds64 chunk's lengths are, in RF64
 
   static sf_count_t length(void* data) { return of(data).extent; }
   static sf_count_t seek(sf_count_t offset, int whence, void* data) {
@@ -127,11 +146,16 @@ WaveWriter::~WaveWriter() = default;
 
 namespace {
 
-SF_INFO waveInfo(int sampleRate, SampleFormat format) {
+// A WAVE file tells its lengths in 32 bits; a render longer than that (some 3 hours of
+// float stereo at 44.1 kHz) is written as RF64, the WAVE file with 64-bit lengths.
+constexpr int64_t kLargestWaveData = 0xFFFFFFFFLL - 4096;
+
+SF_INFO waveInfo(int64_t dataBytes, int sampleRate, SampleFormat format) {
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = 2;
-  info.format = SF_FORMAT_WAV | encodingOf(format).subtype;
+  const int container = dataBytes > kLargestWaveData ? SF_FORMAT_RF64 : SF_FORMAT_WAV;
+  info.format = container | encodingOf(format).subtype;
   return info;
 }
 
@@ -149,10 +173,11 @@ bool WaveWriter::open(SoundFile file, std::string& error) {
   return true;
 }
 
-std::unique_ptr<WaveWriter> WaveWriter::toFile(const std::string& path, int sampleRate,
-                                               SampleFormat format, std::string& error) {
+std::unique_ptr<WaveWriter> WaveWriter::toFile(const std::string& path, int64_t frames,
+                                               int sampleRate, SampleFormat format,
+                                               std::string& error) {
   std::unique_ptr<WaveWriter> writer(new WaveWriter(format, nullptr));
-  SF_INFO info = waveInfo(sampleRate, format);
+  SF_INFO info = waveInfo(frames * frameBytes(format), sampleRate, format);
   if (!writer->open(openSoundFile(path, SFM_WRITE, info, error), error)) return nullptr;
   return writer;
 }
@@ -162,7 +187,7 @@ std::unique_ptr<WaveWriter> WaveWriter::toStream(std::ostream& out, int64_t fram
   auto stream = std::make_unique<Stream>(Stream{out, frames * frameBytes(format), {}});
   static SF_VIRTUAL_IO io{Stream::length, Stream::seek, Stream::read, Stream::writeTo,
                           Stream::tell};
-  SF_INFO info = waveInfo(sampleRate, format);
+  SF_INFO info = waveInfo(frames * frameBytes(format), sampleRate, format);
   Stream* device = stream.get();
   std::unique_ptr<WaveWriter> writer(new WaveWriter(format, std::move(stream)));
   if (!writer->open(SoundFile(sf_open_virtual(&io, SFM_WRITE, &info, device)), error)) {

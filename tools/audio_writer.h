@@ -15,9 +15,10 @@
 class WaveWriter : public RenderSink {
  public:
   // Null, with libsndfile's reason in error, when the file cannot be opened.
-  static std::unique_ptr<WaveWriter> toFile(const std::string& path, int sampleRate,
+  // Told the length, to choose between WAVE and RF64 for lengths beyond 4 GB.
+  static std::unique_ptr<WaveWriter> toFile(const std::string& path, int64_t frames, int sampleRate,
                                             SampleFormat format, std::string& error);
-  // A stream cannot go back to fill in the header, so it is told the length up front.
+  // A stream cannot go back to fill in the header, so the length is told up front.
   static std::unique_ptr<WaveWriter> toStream(std::ostream& out, int64_t frames, int sampleRate,
                                               SampleFormat format, std::string& error);
   ~WaveWriter() override;

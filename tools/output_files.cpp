@@ -96,7 +96,7 @@ void track(const std::string& name, bool tracked) {
 std::string outputProblem(const std::string& input, const std::vector<NamedOutput>& outputs) {
   for (size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i].path == kStandardStream) continue;
-    const std::string problem = problemOf(input, outputs, i);
+    std::string problem = problemOf(input, outputs, i);
     if (!problem.empty()) return problem;
   }
   return "";

@@ -134,8 +134,8 @@ class Run {
       device_.open(options_.output, std::ios::binary);
       wave_ = WaveWriter::toStream(device_, count_, options_.sampleRate, options_.format, error);
     } else if (const PendingFile* file = pendingFor(options_.output, error)) {
-      wave_ =
-          WaveWriter::toFile(file->temporaryPath(), options_.sampleRate, options_.format, error);
+      wave_ = WaveWriter::toFile(file->temporaryPath(), count_, options_.sampleRate,
+                                 options_.format, error);
     }
     if (wave_ == nullptr) return fail(options_.output + ": " + error);
     sinks.push_back(wave_.get());
