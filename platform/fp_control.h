@@ -28,15 +28,25 @@ inline FpState truncatingFrom(const FpState& state) {
 
 // Runs a scope under the truncating state and puts back exactly the state it found,
 // so a host's own settings on its audio thread survive every block.
+//
+// Loading the x87 word stalls the processor for about as long as a block of 64 samples
+// takes to play. Where the compiler does all float maths in SSE, the x87 word governs
+// nothing the scope computes: the x87 unit only moves values in and out unchanged, and
+// with every x87 exception already masked not even a signalling NaN can trap there. Then
+// the word is loaded only when the scope calls out (callingOut), so that whoever it calls
+// meets the whole truncating state, and put back at the end only if it was loaded.
 class TruncatingScope {
  public:
-  TruncatingScope() : saved_(currentFpState()) { loadFpState(truncatingFrom(saved_)); }
-  ~TruncatingScope() { loadFpState(saved_); }
+  TruncatingScope();
+  ~TruncatingScope();
   TruncatingScope(const TruncatingScope&) = delete;
   TruncatingScope& operator=(const TruncatingScope&) = delete;
 
  private:
   FpState saved_;
 };
+
+// Inside a TruncatingScope, before a call that leaves the module (to the host).
+void callingOut();
 
 }  // namespace platform

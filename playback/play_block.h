@@ -2,6 +2,7 @@
 // playing sample does around the fetch, and in the silent sample; the rest is shared.
 #pragma once
 
+#include "fp_control.h"
 #include "play_steps.h"
 #include "playback_module.h"
 #include "sample_window.h"
@@ -39,6 +40,7 @@ inline void PlaybackModule::silentSample(playback::BlockState& s, float filePos,
   countIdleSample();
   // Once installed, the idle entry stays; the test spares a call on every later sample.
   if (idleCount > idleLimit && processFunction.entry != &processIdleEntry) {
+    platform::callingOut();
     setProcessFunction(&processIdleEntry);
   }
 }

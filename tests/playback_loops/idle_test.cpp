@@ -54,6 +54,31 @@ TEST_F(Idle, ThePlayLoopsHandOverAfterOneBlockAndOneSampleOfSilence) {
   }
 }
 
+// The handover is the one call to the host from inside a play loop: the host meets the
+// loop's whole truncating state there, the x87 word included, whatever the loop defers.
+TEST_F(Idle, TheHostMeetsTheTruncatingStateWhenAPlayLoopHandsOver) {
+  const platform::FpState entry = platform::currentFpState();
+  const platform::FpState truncating = platform::truncatingFrom(entry);
+  for (bool repeatOn : {false, true}) {
+    SCOPED_TRACE(repeatOn ? "repeat" : "play");
+    start(100);
+    stream(repeatOn);
+    clearCalls();
+    run(0, 100);
+    ASSERT_EQ(callsOf(HOST_PROCESS_CHANGED).size(), 1u);
+    for (size_t k = 0; k < host.calls.size(); ++k) {
+      if (host.calls[k].opcode != HOST_PROCESS_CHANGED) continue;
+      EXPECT_EQ(host.fpStates[k].x87Control, truncating.x87Control);
+      EXPECT_EQ(host.fpStates[k].mxcsr & ~0x3Fu, truncating.mxcsr & ~0x3Fu) << "flags aside";
+    }
+    const platform::FpState after = platform::currentFpState();
+    EXPECT_EQ(after.x87Control, entry.x87Control);
+    EXPECT_EQ(after.mxcsr & ~0x3Fu, entry.mxcsr & ~0x3Fu);
+    dispatch(MOD_CLOSE);
+    module = nullptr;
+  }
+}
+
 TEST_F(Idle, SleepsWhenTheSilenceAfterABlockExceedsTheBlockSizePlus1000) {
   struct Case {
     int32_t idleBefore;

@@ -56,7 +56,10 @@ class LoopFixture : public ::testing::Test {
   std::pair<float, float> fetch(double position, float increment);
   // Host calls of one opcode since the last clearCalls().
   std::vector<RecordedCall> callsOf(int32_t opcode) const { return host.callsOf(opcode); }
-  void clearCalls() { host.calls.clear(); }
+  void clearCalls() {
+    host.calls.clear();
+    host.fpStates.clear();
+  }
 };
 
 // Both outputs of sample `sample` hold the given frame values, within a few float ulps.

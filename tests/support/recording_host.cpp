@@ -8,6 +8,7 @@ intptr_t QUORREL_CDECL RecordingHost::callback(HostRecord* record, int32_t opcod
   auto* host = reinterpret_cast<RecordingHost*>(record->hostHandle);
   host->calls.push_back({opcode, index, value, pointer});
   host->callers.push_back(record);
+  host->fpStates.push_back(platform::currentFpState());
   if (opcode == HOST_GET_PIN_BUFFER) return host->bufferBase + index;
   if (opcode == HOST_RESOLVE_FILENAME) host->writePath(reinterpret_cast<char*>(pointer), value);
   auto found = host->answers.find(opcode);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fp_control.h"
 #include "module_abi.h"
 
 struct RecordedCall {
@@ -28,8 +29,9 @@ class RecordingHost {
 
   std::vector<RecordedCall> calls;
   std::vector<HostRecord*> callers;
-  std::map<int32_t, intptr_t> answers;  // by opcode; 0 where absent
-  intptr_t bufferBase = 0x1000;         // HOST_GET_PIN_BUFFER answers bufferBase + index
+  std::vector<platform::FpState> fpStates;  // the floating-point state each call met, as calls
+  std::map<int32_t, intptr_t> answers;      // by opcode; 0 where absent
+  intptr_t bufferBase = 0x1000;             // HOST_GET_PIN_BUFFER answers bufferBase + index
   // Written for HOST_RESOLVE_FILENAME as given: a test may leave out the terminator.
   std::string resolvedPath;
   bool terminatePath = true;
