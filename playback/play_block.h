@@ -65,51 +65,100 @@ inline bool PlaybackModule::takeSample(playback::BlockState& s, const playback::
   return plays;
 }
 
-// Samples [from, end) repeat the inputs of a sample that played: only the position moves,
-// so this is the hot path, with the position, the step and the window in registers until
-// a fetch leaves the window. Stops where plain play leaves its range; answers where.
+namespace playback {
+
+// What a steady run holds fixed, for the loop inside the window.
+struct SteadyRun {
+  const BlockState& state;  // the settings a wrap reads
+  const BlockBuffers& buffers;
+  RepeatRange range;
+  double step;
+  double farEnd;  // plain play: the end of the range the play moves toward
+  double scale;   // posScale
+  float length;
+};
+
+// The rest of a sample once its frame is in the output slots.
 template <bool kRepeat>
-inline int32_t PlaybackModule::playSteady(playback::BlockState& s, const playback::BlockBuffers& b,
-                                          int32_t from, int32_t end) {
-  float* const left = b.left;
-  float* const right = b.right;
-  float* const posOut = b.posOut;
-  float* const lengthOut = b.lengthOut;
-  double position = s.playPos;
-  const double step = s.increment;
-  const bool forward = s.increment > 0.0f;
-  const double first = s.startPos;
-  const double last = s.endPos;
-  const float length = s.playLength;
-  const playback::RepeatRange range = playback::repeatRange(s);
-  playback::WindowView window = playback::windowOf(*this);
-  double scale = posScale;
-  bool fromWindow = false;  // idleCount is 0 after a frame from the window
-  int32_t i = from;
-  for (; i < end; ++i) {
+inline void finishSample(const SteadyRun& run, int32_t i, double& position) {
+  const BlockBuffers& b = run.buffers;
+  if constexpr (kRepeat)
+    applySeamGain(static_cast<float>(position), run.range, b.left[i], b.right[i]);
+  position += run.step;
+  b.posOut[i] = static_cast<float>(run.scale * position);
+  b.lengthOut[i] = run.length;
+}
+
+// Plays samples from i on while the window holds the position, up to end, and answers the
+// first it did not play: one whose position the window does not hold (wrapped already
+// under Repeat), or, in plain play, one past the range, which sets end to it. Kept out of
+// line and free of calls, with everything in locals that no store to the outputs can
+// alias, so that it all stays in registers. The sample before played, so its position lay
+// in the range, and positions move only toward the far end (or stay, or turn NaN): plain
+// play tests that end alone.
+template <bool kRepeat, bool kForward>
+[[gnu::noinline]] int32_t playInWindow(const SteadyRun& run, const WindowView window,
+                                       double& position, int32_t i, int32_t& end) {
+  const BlockState& s = run.state;
+  const float* const filePos = run.buffers.filePos;
+  float* const left = run.buffers.left;
+  float* const right = run.buffers.right;
+  float* const posOut = run.buffers.posOut;
+  float* const lengthOut = run.buffers.lengthOut;
+  const RepeatRange range = run.range;
+  const double step = run.step;
+  const double farEnd = run.farEnd;
+  const double scale = run.scale;
+  const float length = run.length;
+  const int32_t stop = end;
+  double p = position;
+  for (; i < stop; ++i) {
     if constexpr (kRepeat) {
       // This sample's File Pos, as takeSample would take it: prevFilePos may be 0 where
       // the input is -0, and the target keeps the sign.
-      playback::wrapIntoRange(s, range, b.filePos[i], position);
-    } else if (!(first <= position && position <= last)) {
+      wrapIntoRange(s, range, filePos[i], p);
+    } else if (!(kForward ? p <= farEnd : farEnd <= p)) {
+      end = i;
       break;
     }
-    if (window.holds(position)) {
-      window.fetch(position, left[i], right[i]);
-      fromWindow = true;
-    } else {
-      if (fromWindow) idleCount = 0;
-      fromWindow = false;
-      fetchOutsideWindow(position, forward, left[i], right[i]);
-      window = playback::windowOf(*this);
-      scale = posScale;
-    }
-    if constexpr (kRepeat) {
-      playback::applySeamGain(static_cast<float>(position), range, left[i], right[i]);
-    }
-    position += step;
-    posOut[i] = static_cast<float>(scale * position);
+    if (!window.holds(p)) break;
+    window.fetch(p, left[i], right[i]);
+    if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, left[i], right[i]);
+    p += step;
+    posOut[i] = static_cast<float>(scale * p);
     lengthOut[i] = length;
+  }
+  position = p;
+  return i;
+}
+
+}  // namespace playback
+
+// Samples [from, end) repeat the inputs of a sample that played: only the position moves,
+// so this is the hot path. The loop inside the window does the work; a fetch outside it
+// takes one sample here and refills. Stops where plain play leaves its range; answers where.
+template <bool kRepeat>
+inline int32_t PlaybackModule::playSteady(playback::BlockState& s, const playback::BlockBuffers& b,
+                                          int32_t from, int32_t end) {
+  const bool forward = s.increment > 0.0f;
+  playback::SteadyRun run{
+      s,        b,           playback::repeatRange(s), s.increment, forward ? s.endPos : s.startPos,
+      posScale, s.playLength};
+  const auto inWindow =
+      forward ? &playback::playInWindow<kRepeat, true> : &playback::playInWindow<kRepeat, false>;
+  double position = s.playPos;
+  bool fromWindow = false;  // idleCount is 0 after a frame from the window
+  int32_t i = from;
+  while (i < end) {
+    const int32_t next = inWindow(run, playback::windowOf(*this), position, i, end);
+    fromWindow = fromWindow || next > i;
+    i = next;
+    if (i == end) break;
+    if (fromWindow) idleCount = 0;
+    fromWindow = false;
+    fetchOutsideWindow(position, forward, b.left[i], b.right[i]);
+    run.scale = posScale;
+    playback::finishSample<kRepeat>(run, i++, position);
   }
   if (fromWindow) idleCount = 0;
   s.playPos = position;
