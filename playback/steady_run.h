@@ -34,17 +34,31 @@ inline int32_t steadyUntil(const BlockBuffers& b, int32_t from, int32_t end) {
   const float* const inputs[] = {b.gate, b.rewind, b.filePos, b.startAdj, b.endAdj, b.pitch};
   int32_t i = from;
 #if defined(__SSE2__)
-  for (; i + 4 <= end; i += 4) {
-    __m128 same = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    for (const float* input : inputs) {
-      const __m128 now = _mm_loadu_ps(input + i);
-      const __m128 before = _mm_loadu_ps(input + i - 1);
-      const __m128 sameBits =
-          _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(now), _mm_castps_si128(before)));
-      same = _mm_and_ps(same, _mm_and_ps(_mm_cmpeq_ps(now, before), sameBits));
+  // A run of samples each the same as the one before is a run with the bits of sample
+  // from - 1, as long as that sample holds no NaN; so each sample is compared with those
+  // bits alone, four at a time, the last four ending at `end` and overlapping samples
+  // already found steady.
+  bool numbers = true;
+  for (const float* input : inputs) numbers = numbers && input[from - 1] == input[from - 1];
+  if (numbers && end - from >= 4) {
+    const auto bitsOf = [from](const float* input) {
+      return _mm_castps_si128(_mm_set1_ps(input[from - 1]));
+    };
+    const __m128i gate = bitsOf(b.gate), rewind = bitsOf(b.rewind), filePos = bitsOf(b.filePos),
+                  startAdj = bitsOf(b.startAdj), endAdj = bitsOf(b.endAdj), pitch = bitsOf(b.pitch);
+    for (;; i += 4) {
+      const int32_t at = i < end - 4 ? i : end - 4;
+      const auto same = [at](const float* input, __m128i bits) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(input + at)), bits);
+      };
+      const __m128i all = _mm_and_si128(
+          _mm_and_si128(_mm_and_si128(same(b.gate, gate), same(b.rewind, rewind)),
+                        _mm_and_si128(same(b.filePos, filePos), same(b.startAdj, startAdj))),
+          _mm_and_si128(same(b.endAdj, endAdj), same(b.pitch, pitch)));
+      const int mask = _mm_movemask_ps(_mm_castsi128_ps(all));
+      if (mask != 0xF) return at + __builtin_ctz(static_cast<unsigned>(~mask));
+      if (at == end - 4) return end;
     }
-    const int mask = _mm_movemask_ps(same);
-    if (mask != 0xF) return i + __builtin_ctz(static_cast<unsigned>(~mask));
   }
 #endif
   for (; i < end; ++i) {

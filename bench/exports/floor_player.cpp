@@ -1,6 +1,5 @@
 #include "floor_player.h"
 
-#include <emmintrin.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+
+#include "steady_run.h"
 
 namespace bench {
 namespace {
@@ -75,26 +76,6 @@ bool FloorPlayer::start(const PlayCase& c, int32_t instance) {
   return true;
 }
 
-// As the module's steady scan: the first sample from 1 on whose inputs differ from the one
-// before, in both value and sign.
-int32_t FloorPlayer::steadyUntil(int32_t end) const {
-  int32_t i = 1;
-  for (; i + 4 <= end; i += 4) {
-    __m128 same = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    for (int32_t k = 0; k < 6; ++k) {
-      const float* input = buffers_.data() + static_cast<ptrdiff_t>(k) * block_;
-      const __m128 now = _mm_loadu_ps(input + i);
-      const __m128 before = _mm_loadu_ps(input + i - 1);
-      const __m128 sameBits =
-          _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(now), _mm_castps_si128(before)));
-      same = _mm_and_ps(same, _mm_and_ps(_mm_cmpeq_ps(now, before), sameBits));
-    }
-    const int mask = _mm_movemask_ps(same);
-    if (mask != 0xF) return i + __builtin_ctz(static_cast<unsigned>(~mask));
-  }
-  return end;
-}
-
 // A forward refill puts the position in slot 0, a backward one near the top.
 void FloorPlayer::refill() {
   if (step_ > 0.0 ? position_ >= frames_ - 1 : position_ < 1.0) {
@@ -125,11 +106,15 @@ int32_t FloorPlayer::spanOf(int32_t room) const {
 }
 
 void FloorPlayer::process() {
-  const int32_t steady = steadyUntil(block_);
-  float* const left = buffers_.data() + static_cast<ptrdiff_t>(6) * block_;
+  float* const in = buffers_.data();
+  float* const left = in + static_cast<ptrdiff_t>(6) * block_;
   float* const right = left + block_;
   float* const posOut = right + block_;
   float* const lengthOut = posOut + block_;
+  const playback::BlockBuffers buffers{
+      in,   in + block_, in + 2 * block_, in + 3 * block_, in + 4 * block_, in + 5 * block_,
+      left, right,       posOut,          lengthOut};
+  const int32_t steady = playback::steadyUntil(buffers, 1, block_);
   for (int32_t i = 0; i < block_;) {
     if (repeat_ && position_ >= seamEnd_) position_ = seamFirst_;
     if (!(position_ >= first_ && position_ < end_)) refill();

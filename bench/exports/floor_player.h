@@ -1,7 +1,7 @@
 // The least any player of this design can do for a sample, written as tightly as we can:
-// its own six steady inputs scanned for change with SSE2, a window of 1024 frames filled
-// by one lseek and one read and converted in a vectorised loop to separate left and right
-// floats, then per sample a double position, an int slot, one linear interpolation per
+// its own six steady inputs scanned for change with the module's own SSE2 scan, a window of 1024
+// frames filled by one lseek and one read and converted in a vectorised loop to separate left and
+// right floats, then per sample a double position, an int slot, one linear interpolation per
 // channel and the four output writes. The window test is hoisted out of the sample loop:
 // a span is played up to the window's edge (or the repeat seam), then the window refills.
 #pragma once
@@ -27,7 +27,6 @@ class FloorPlayer {
   static constexpr int32_t kWindow = 1024;
 
   void refill();
-  int32_t steadyUntil(int32_t end) const;
   int32_t spanOf(int32_t room) const;
 
   int fd_ = -1;
