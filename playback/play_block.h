@@ -89,14 +89,29 @@ inline void finishSample(const SteadyRun& run, int32_t i, double& position) {
   b.lengthOut[i] = run.length;
 }
 
+// How many samples from here on surely keep the position short of `edge`, the nearest
+// value it must not reach in the direction of play, at most `room`. Positions here lie in
+// [0, 2^31), where a step rounds by less than 2^-21 frames, so a margin of 2^-20 frames per
+// sample covers the rounding of every step; a NaN or a standstill gives none, or all.
+template <bool kForwardStep>
+inline int32_t surelyShortOf(double position, double step, double edge, int32_t room) {
+  const double margin = (room + 1.0) * 0x1p-20;
+  const double ahead = kForwardStep ? edge - position - margin : position - edge - margin;
+  const double steps = ahead / (kForwardStep ? step : -step);
+  if (!(steps >= 1.0)) return 0;
+  return steps >= room ? room : static_cast<int32_t>(steps);
+}
+
 // Plays samples from i on while the window holds the position, up to end, and answers the
 // first it did not play: one whose position the window does not hold (wrapped already
 // under Repeat), or, in plain play, one past the range, which sets end to it. Kept out of
 // line and free of calls, with everything in locals that no store to the outputs can
 // alias, so that it all stays in registers. The sample before played, so its position lay
 // in the range, and positions move only toward the far end (or stay, or turn NaN): plain
-// play tests that end alone.
-template <bool kRepeat, bool kForward>
+// play tests that end alone. After each sample that passed its tests, the samples that are
+// sure to pass them too (short of the window's edge, the range's end or the seam) play
+// without them.
+template <bool kRepeat, bool kForwardStep>
 [[gnu::noinline]] int32_t playInWindow(const SteadyRun& run, const WindowView window,
                                        double& position, int32_t i, int32_t& end) {
   const BlockState& s = run.state;
@@ -111,22 +126,39 @@ template <bool kRepeat, bool kForward>
   const double scale = run.scale;
   const float length = run.length;
   const int32_t stop = end;
+  // The edge no sample may reach without its tests: the window's, and the range's end in
+  // plain play or the seam ahead under Repeat (only where the seam lies ahead of the play).
+  double edge = kForwardStep ? window.end : window.first;
+  bool skipsTests = true;
+  if constexpr (kRepeat) {
+    skipsTests = s.direction == (kForwardStep ? kForward : kReverse);
+    const double seam = kForwardStep ? range.end : range.first;
+    edge = kForwardStep ? (seam < edge ? seam : edge) : (seam > edge ? seam : edge);
+  } else {
+    edge = kForwardStep ? (farEnd < edge ? farEnd : edge) : (farEnd > edge ? farEnd : edge);
+  }
   double p = position;
-  for (; i < stop; ++i) {
+  const auto play = [&](int32_t k) {
+    window.fetch(p, left[k], right[k]);
+    if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, left[k], right[k]);
+    p += step;
+    posOut[k] = static_cast<float>(scale * p);
+    lengthOut[k] = length;
+  };
+  while (i < stop) {
     if constexpr (kRepeat) {
       // This sample's File Pos, as takeSample would take it: prevFilePos may be 0 where
       // the input is -0, and the target keeps the sign.
       wrapIntoRange(s, range, filePos[i], p);
-    } else if (!(kForward ? p <= farEnd : farEnd <= p)) {
+    } else if (!(kForwardStep ? p <= farEnd : farEnd <= p)) {
       end = i;
       break;
     }
     if (!window.holds(p)) break;
-    window.fetch(p, left[i], right[i]);
-    if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, left[i], right[i]);
-    p += step;
-    posOut[i] = static_cast<float>(scale * p);
-    lengthOut[i] = length;
+    play(i++);
+    if (!skipsTests) continue;
+    const int32_t sure = i + surelyShortOf<kForwardStep>(p, step, edge, stop - i);
+    while (i < sure) play(i++);
   }
   position = p;
   return i;

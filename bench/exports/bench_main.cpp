@@ -2,11 +2,12 @@
 // the floor of the least work a sample needs and against libsamplerate and libsndfile, all
 // in one run. Prints one table (markdown) with the machine it ran on.
 //   scripts/bench            the full run, a few minutes
-//   quorrel_bench --folder DIR [--smoke] [--library PATH] [benchmark flags]
+//   quorrel_bench --folder DIR [--smoke] [--samples N] [--library PATH] [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <sys/utsname.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -30,6 +31,7 @@ struct Options {
   std::string folder;
   std::string library = QUORREL_LIBRARY_PATH;
   bool smoke = false;
+  int64_t samples = 0;
 };
 
 std::shared_ptr<ModuleLibrary> library;
@@ -205,6 +207,8 @@ int run(int argc, char** argv) {
       options.smoke = true;
     } else if (std::strcmp(argv[k], "--folder") == 0 && k + 1 < argc) {
       options.folder = argv[++k];
+    } else if (std::strcmp(argv[k], "--samples") == 0 && k + 1 < argc) {
+      options.samples = std::atoll(argv[++k]);  // per repetition, for profiling runs
     } else if (std::strcmp(argv[k], "--library") == 0 && k + 1 < argc) {
       options.library = argv[++k];
     } else {
@@ -212,7 +216,7 @@ int run(int argc, char** argv) {
     }
   }
   if (options.folder.empty()) {
-    std::fprintf(stderr, "usage: quorrel_bench --folder DIR [--smoke] [--library PATH]\n");
+    std::fprintf(stderr, "usage: quorrel_bench --folder DIR [--smoke] [--samples N] [--library PATH]\n");
     return 2;
   }
   if (!benchFiles().prepare(options.folder)) return 1;
@@ -223,6 +227,7 @@ int run(int argc, char** argv) {
     return 1;
   }
   if (options.smoke) samplesPerRepetition = 1 << 12;
+  if (options.samples > 0) samplesPerRepetition = options.samples;
   const int repetitions = options.smoke ? 2 : 9;
   const std::vector<PlayCase> cases = playCases(options.smoke);
   for (const PlayCase& c : cases) registerPlay(c, repetitions);

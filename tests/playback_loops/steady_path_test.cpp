@@ -134,6 +134,23 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
        [&] { alternate(END_ADJ, 0.0f, -0.0f, 13); }},
       {"repeat while start adj flips between 0 and -0", true, 2000, 200, nullptr,
        [&] { alternate(START_ADJ, 0.0f, -0.0f, 13); }},
+      {"steps of 1/32 frame onto the end of the range", false, 2000, 1500, nullptr,
+       [this] {
+         set(PITCH, 0.0f);
+         set(END_ADJ, 40.0f / 1999.0f);
+       }},
+      {"backward at a step of about 1.41 onto the start of the range", false, 3000, 2000,
+       [](PlaybackModule& m) { m.direction = 1; },
+       [this] {
+         inputs[REWIND][0] = 1.0f;
+         set(START_ADJ, 0.5f);
+         set(PITCH, 0.55f);
+       }},
+      {"repeat forward at a step that does not divide the range", true, 2000, 1500, nullptr,
+       [this] {
+         set(END_ADJ, 0.1f);
+         set(PITCH, 0.57f);
+       }},
       {"a file pos target of -0 with the position held", true, 2000, 100,
        [](PlaybackModule& m) {
          m.rewindMode = 1;
