@@ -11,11 +11,15 @@ namespace {
 // 10/256 V under -10 V), at 10 V and above past its last.
 constexpr double kLowestPitch = -10.0 - 10.0 / 256.0;
 
+constexpr const char* kPitchIgnored =
+    "the module ignores it and keeps the play rate it had (before any other Pitch: one file "
+    "frame per output sample, whatever the file's rate)";
+
 struct Limits {
   const char* option;
-  double low;  // lowest value the module takes as it is
-  bool lowIncluded;
+  double low;   // lowest value the module takes as it is
   double high;  // highest
+  bool lowIncluded;
   bool highIncluded;
   const char* range;
   // What the module does with a value below low and above high; null when nothing to say.
@@ -26,23 +30,19 @@ struct Limits {
 };
 
 const Limits kLimits[] = {
-    {"--pitch", kLowestPitch, false, 10.0, false, "-10 V to under 10 V",
-     "the module ignores it and keeps the play rate it had (before any other Pitch: one file "
-     "frame per output sample, whatever the file's rate)",
-     "the module ignores it and keeps the play rate it had (before any other Pitch: one file "
-     "frame per output sample, whatever the file's rate)",
-     nullptr, nullptr},
-    {"--start-adj", 0.0, true, 10.0, true, "0 to 10 V", "the module takes it as 0 V",
+    {"--pitch", kLowestPitch, 10.0, false, false, "-10 V to under 10 V", kPitchIgnored,
+     kPitchIgnored, nullptr, nullptr},
+    {"--start-adj", 0.0, 10.0, true, true, "0 to 10 V", "the module takes it as 0 V",
      "it puts the start past the file's last frame, so nothing plays", nullptr,
      "it puts the start past the file's last frame: play runs on to End Adj, then wraps to "
      "there and stays silent"},
-    {"--end-adj", 0.0, true, 10.0, true, "0 to 10 V",
+    {"--end-adj", 0.0, 10.0, true, true, "0 to 10 V",
      "it puts the end before the file's first frame, so nothing plays",
      "the module takes it as 10 V",
      "it puts the end before the file's first frame: the output "
      "holds the frame at Start Adj",
      nullptr},
-    {"--file-pos", 0.0, true, 10.0, true, "0 to 10 V",
+    {"--file-pos", 0.0, 10.0, true, true, "0 to 10 V",
      "it moves the position before the file's first frame, where nothing plays",
      "it moves the position past the file's last frame, where nothing plays", nullptr,
      "it moves the position past the file's last frame, from where play wraps to the start of "
