@@ -1,0 +1,23 @@
+# cmake -DNM=<nm> -P check_instrumented.cmake <object>...: fails, naming them, when any of
+# the objects carries no AddressSanitizer checks, or has code of its own but no coverage
+# counters, so that a library the fuzz targets link cannot drop out of the instrumentation
+# unnoticed. (An object of constant data alone has nothing to count.)
+math(EXPR last "${CMAKE_ARGC} - 1")
+set(bare "")
+foreach(i RANGE 4 ${last})
+  set(object "${CMAKE_ARGV${i}}")
+  execute_process(COMMAND ${NM} ${object} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${NM} cannot read ${object}")
+  endif()
+  string(REGEX REPLACE "[^\n]* t (asan|sancov)\\.module_[cd]tor\n" "" own "${symbols}")
+  if(NOT symbols MATCHES "__asan_" OR (own MATCHES " [Tt] " AND NOT symbols MATCHES "__sanitizer_cov_"))
+    list(APPEND bare ${object})
+  endif()
+endforeach()
+if(bare)
+  list(JOIN bare "\n  " listed)
+  message(FATAL_ERROR "not instrumented for fuzzing:\n  ${listed}")
+endif()
+math(EXPR checked "${last} - 3")
+message(STATUS "${checked} objects instrumented")
