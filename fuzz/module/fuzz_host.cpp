@@ -1,9 +1,11 @@
 #include "fuzz_host.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "fp_control.h"
+#include "sentinel.h"
 
 namespace {
 
@@ -18,21 +20,18 @@ constexpr int32_t kOutputRight = 13;
 
 // Samples past the block, which no call may write.
 constexpr int32_t kGuard = 8;
-// A not-a-number of our own: no sum or product the module forms comes out as these bits.
-constexpr uint32_t kSentinelBits = 0x7FC0DEADu;
 // Full scale and the decoders' slight excess beyond it, with room for interpolation.
 constexpr float kLargestOutput = 1.01f;
 
-float sentinel() {
-  float value;
-  std::memcpy(&value, &kSentinelBits, sizeof value);
-  return value;
-}
-
-bool isSentinel(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits == kSentinelBits;
+// The host's floating-point settings, which every call must leave as it found them; the
+// exception flags may be raised by any arithmetic.
+void checkFpStateIs(const platform::FpState& expected) {
+  constexpr uint32_t kMxcsrFlags = 0x3F;
+  const platform::FpState now = platform::currentFpState();
+  if (now.x87Control != expected.x87Control ||
+      (now.mxcsr & ~kMxcsrFlags) != (expected.mxcsr & ~kMxcsrFlags)) {
+    std::abort();
+  }
 }
 
 float sampleOf(const InputSignal& signal, int32_t i, int32_t count) {
@@ -51,7 +50,13 @@ float sampleOf(const InputSignal& signal, int32_t i, int32_t count) {
 }  // namespace
 
 FuzzHost::FuzzHost(const ModuleExports& exports, const HostSetup& setup, const ScratchFiles& files)
-    : setup_(setup), files_(files) {
+    : callerFpState_(platform::currentFpState()), setup_(setup), files_(files) {
+  // What audio hosts commonly set on their audio threads, so that denormals cost nothing.
+  constexpr uint32_t kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+  if (setup_.flushesDenormals) {
+    platform::loadFpState(
+        {callerFpState_.x87Control, callerFpState_.mxcsr | kFlushToZero | kDenormalsAreZero});
+  }
   ModuleInfo info{};
   if (exports.getModuleProperties(0, &info) != 1) std::abort();
   record_ = exports.makeModule(0, MODULE_INTERFACE_LEVEL, &FuzzHost::callback,
@@ -67,6 +72,7 @@ FuzzHost::FuzzHost(const ModuleExports& exports, const HostSetup& setup, const S
 
 FuzzHost::~FuzzHost() {
   if (dispatch(MOD_CLOSE, 0, 0, nullptr, 0.0f) != 1) std::abort();
+  platform::loadFpState(callerFpState_);
 }
 
 intptr_t FuzzHost::dispatch(int32_t opcode, int32_t index, int32_t value, void* pointer,
@@ -98,7 +104,9 @@ void FuzzHost::connectPins() {
 
 void FuzzHost::sendStatus(int32_t pin, int32_t status) {
   ModuleEvent event{0, EVENT_PIN_STATUS, status, 0, pin};
+  const platform::FpState before = platform::currentFpState();
   record_->eventEntry(record_->self, &event);
+  checkFpStateIs(before);
   sleeping_ = false;
 }
 
@@ -139,8 +147,9 @@ void FuzzHost::feed(const BlockStep& step) {
 }
 
 void FuzzHost::process(int32_t start, int32_t count) {
+  const platform::FpState before = platform::currentFpState();
   record_->processEntry(record_->self, start, count);
-  if (std::fegetround() != FE_TONEAREST) std::abort();
+  checkFpStateIs(before);
   checkOutputs(start + count);
 }
 

@@ -2,12 +2,13 @@
 // exports and the interface header alone, as a host application would and as a careless one
 // might, and aborts on anything a host could not live with: an output slot left unwritten
 // or written outside the call's range, an audio output not finite or beyond full scale, a
-// rounding mode not given back, a host call no module should make.
+// floating-point setting not given back, a host call no module should make.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "fp_control.h"
 #include "fuzz_script.h"
 #include "module_abi.h"
 #include "scratch_files.h"
@@ -19,9 +20,10 @@ struct ModuleExports {
 
 class FuzzHost {
  public:
-  // Makes and opens an instance, connects every pin and loads the input's WAVE file.
+  // Makes and opens an instance, connects every pin and loads the input's WAVE file, under
+  // the host's floating-point settings.
   FuzzHost(const ModuleExports& exports, const HostSetup& setup, const ScratchFiles& files);
-  ~FuzzHost();  // closes the instance
+  ~FuzzHost();  // closes the instance and puts back the settings found
   FuzzHost(const FuzzHost&) = delete;
   FuzzHost& operator=(const FuzzHost&) = delete;
 
@@ -40,6 +42,7 @@ class FuzzHost {
   void process(int32_t start, int32_t count);
   void checkOutputs(int32_t writtenTo) const;
 
+  const platform::FpState callerFpState_;
   const HostSetup setup_;
   const ScratchFiles& files_;
   HostRecord* record_ = nullptr;

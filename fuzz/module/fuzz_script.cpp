@@ -1,5 +1,6 @@
 #include "fuzz_script.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -46,9 +47,12 @@ HostSetup takeSetup(ByteSource& in) {
   HostSetup setup{};
   setup.blockSize = 1 + static_cast<int32_t>(in.take16() % kMaxBlockSize);
   setup.sampleRate = pick(kSampleRates, in.take());
-  setup.blocks = 1 + static_cast<int32_t>(in.take() % kMaxBlocks);
+  const int32_t mostBlocks = std::min(kMaxBlocks, kMaxSamples / setup.blockSize);
+  setup.blocks = 1 + static_cast<int32_t>(in.take()) % mostBlocks;
   for (int16_t& list : setup.lists) list = pick(kListValues, in.take());
-  setup.honoursSleep = in.take() & 1;
+  const unsigned flags = in.take();
+  setup.honoursSleep = flags & 1;
+  setup.flushesDenormals = flags & 2;
   return setup;
 }
 

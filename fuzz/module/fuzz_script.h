@@ -11,6 +11,8 @@
 
 constexpr int32_t kMaxBlockSize = 4096;
 constexpr int32_t kMaxBlocks = 64;
+// Blocks beyond this many samples in all add time to an input and no new behaviour.
+constexpr int32_t kMaxSamples = 65536;
 constexpr int kAudioInputs = 6;  // Gate, Rewind, File Pos, Start Adj, End Adj, Pitch
 constexpr int kListPins = 5;     // Direction, Repeat, Use File Loop, Rewind Mode, Gate Mode
 constexpr size_t kSetupBytes = 4 + kListPins + 1;
@@ -19,9 +21,10 @@ constexpr size_t kStepBytes = 2 * kAudioInputs + 3;
 struct HostSetup {
   int32_t blockSize;  // 1 to kMaxBlockSize
   float sampleRate;   // 0, negative, not a number and tiny ones included
-  int32_t blocks;     // 1 to kMaxBlocks
+  int32_t blocks;     // 1 to kMaxBlocks, and no more than kMaxSamples in all
   int16_t lists[kListPins];
-  bool honoursSleep;  // a sleeping instance gets no process calls until the next event
+  bool honoursSleep;      // a sleeping instance gets no process calls until the next event
+  bool flushesDenormals;  // the host runs with SSE flush-to-zero and denormals-are-zero
 };
 
 enum class Shape { kConstant, kStepped, kRamped };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "file_access_memory.h"
+#include "sentinel.h"
 #include "wave_file.h"
 
 namespace {
@@ -21,13 +22,13 @@ constexpr int32_t kMaxAsk = 4096;  // four times what the player asks for
 constexpr int32_t kGuard = 16;
 // The most negative samples decode to just below -1.0 (1 / 32766 and 1 / 8388606 scales).
 constexpr float kLargestSample = 1.0001f;
-const uint32_t kSentinelBits = 0x7FC0DEADu;
 
 enum StepKind { kSeekAndRead, kRead, kSeek, kCount, kStepKinds };
+constexpr int kPositionBases = 5;  // Reader::positionOf
 
 struct Step {
   StepKind kind;
-  int32_t base;    // which position the offset counts from: Reader::positionOf
+  int32_t base;    // which position the offset counts from
   int32_t offset;  // frames, signed 16-bit
   int32_t ask;     // frames, -kMaxAsk to kMaxAsk
 };
@@ -35,8 +36,8 @@ struct Step {
 Step decodeStep(const uint8_t* bytes) {
   const int16_t offset = static_cast<int16_t>(bytes[1] | (bytes[2] << 8));
   const int16_t ask = static_cast<int16_t>(bytes[3] | (bytes[4] << 8));
-  return {static_cast<StepKind>(bytes[0] % kStepKinds), bytes[0] / kStepKinds % 5, offset,
-          ask % (kMaxAsk + 1)};
+  return {static_cast<StepKind>(bytes[0] % kStepKinds), bytes[0] / kStepKinds % kPositionBases,
+          offset, ask % (kMaxAsk + 1)};
 }
 
 int32_t saturated(int64_t value) {
@@ -53,7 +54,8 @@ struct Reader {
 
   int32_t positionOf(const Step& step) const {
     // The sample rate stands for where play is one second in.
-    const int32_t bases[] = {0, frames, wave.loopStart(), wave.loopEnd(), wave.sampleRate()};
+    const int32_t bases[kPositionBases] = {0, frames, wave.loopStart(), wave.loopEnd(),
+                                           wave.sampleRate()};
     return saturated(static_cast<int64_t>(bases[step.base]) + step.offset);
   }
 
@@ -66,7 +68,7 @@ struct Reader {
       for (size_t i = 0; i < channel->size(); ++i) {
         const float value = (*channel)[i];
         const bool decoded = static_cast<int32_t>(i) < got;
-        if (decoded != isDecoded(value)) std::abort();
+        if (decoded == isSentinel(value)) std::abort();
         if (decoded && std::fabs(value) > kLargestSample) std::abort();
       }
     }
@@ -79,15 +81,7 @@ struct Reader {
   }
 
   static void fill(std::vector<float>& values) {
-    float sentinel;
-    std::memcpy(&sentinel, &kSentinelBits, sizeof sentinel);
-    for (float& v : values) v = sentinel;
-  }
-
-  static bool isDecoded(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits != kSentinelBits;
+    for (float& v : values) v = sentinel();
   }
 };
 
