@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "temporary_files.h"
 
 namespace fs = std::filesystem;
 
@@ -54,43 +54,6 @@ std::string problemOf(const std::string& input, const std::vector<NamedOutput>& 
   return "";
 }
 
-// The temporary files still to be completed, for a signal that ends the tool to remove:
-// names in fixed storage, which the handler can read without allocating.
-constexpr size_t kMostPending = 8;
-constexpr size_t kLongestName = 4096;
-std::array<std::array<char, kLongestName>, kMostPending> pendingNames{};
-std::array<volatile std::sig_atomic_t, kMostPending> pendingUsed{};
-
-extern "C" void removePendingAndEnd(int signal) {
-  for (size_t i = 0; i < kMostPending; ++i) {
-    if (pendingUsed[i] != 0) unlink(pendingNames[i].data());
-  }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void removeOnSignals() {
-  static const bool installed = [] {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, removePendingAndEnd);
-    return true;
-  }();
-  (void)installed;
-}
-
-void track(const std::string& name, bool tracked) {
-  for (size_t i = 0; i < kMostPending; ++i) {
-    if (tracked && pendingUsed[i] == 0 && name.size() < kLongestName) {
-      std::memcpy(pendingNames[i].data(), name.c_str(), name.size() + 1);
-      pendingUsed[i] = 1;
-      return;
-    }
-    if (!tracked && pendingUsed[i] != 0 && name == pendingNames[i].data()) {
-      pendingUsed[i] = 0;
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 std::string outputProblem(const std::string& input, const std::vector<NamedOutput>& outputs) {
@@ -111,7 +74,7 @@ PendingFile::PendingFile(std::string path) : path_(std::move(path)) {}
 
 PendingFile::~PendingFile() {
   if (temporary_.empty() || inPlace_) return;
-  track(temporary_, false);
+  forgetOnSignal(temporary_);
   std::remove(temporary_.c_str());
 }
 
@@ -139,8 +102,7 @@ bool PendingFile::create(std::string& error) {
   fchmod(fd, 0666 & ~mask);
   close(fd);
   temporary_ = name;
-  removeOnSignals();
-  track(temporary_, true);
+  removeOnSignal(temporary_);
   return true;
 }
 
@@ -149,7 +111,7 @@ bool PendingFile::keep(std::string& error) {
     error = std::strerror(errno);
     return false;
   }
-  track(temporary_, false);
+  forgetOnSignal(temporary_);
   temporary_.clear();
   return true;
 }

@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "temporary_files.h"
+
 SavedInput::~SavedInput() {
-  if (!path_.empty()) std::remove(path_.c_str());
+  if (path_.empty()) return;
+  forgetOnSignal(path_);
+  std::remove(path_.c_str());
 }
 
 bool SavedInput::save(std::istream& in, std::string& error) {
@@ -22,6 +26,7 @@ bool SavedInput::save(std::istream& in, std::string& error) {
   }
   close(fd);
   path_ = name;
+  removeOnSignal(path_);
   std::ofstream out(path_, std::ios::binary);
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, in.gcount());

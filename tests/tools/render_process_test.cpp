@@ -1,6 +1,7 @@
 // The tool run as its own process: a long render runs in the memory of a short one,
 // far below what the render would take if it were held whole (some 800 MB for ten
 // minutes), and one cut short by a signal leaves no file behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -30,12 +31,27 @@ constexpr bool kSanitized = false;
 
 namespace fs = std::filesystem;
 
-pid_t start(std::vector<std::string> args) {
+// With `standardInput`, the child reads that file as its standard input and keeps its
+// temporary files in `temporaryFolder`.
+pid_t start(std::vector<std::string> args, const std::string& standardInput = "",
+            const std::string& temporaryFolder = "") {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::string tmpdir = "TMPDIR=" + temporaryFolder;
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+  if (!temporaryFolder.empty()) envp.push_back(tmpdir.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!standardInput.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, standardInput.c_str(), O_RDONLY, 0);
+  }
   pid_t child = 0;
-  return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? child : -1;
+  const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed == 0 ? child : -1;
 }
 
 // The exit status and the most memory the process held, in kilobytes.
@@ -64,25 +80,31 @@ TEST(RenderProcess, TenMinutesWithEveryOutputStayUnderFiftyMegabytes) {
   EXPECT_LT(kilobytes, kMostKilobytes);
 }
 
+// The outputs' temporary files and standard input's copy, all made before the first
+// block is rendered, go with the signal.
 TEST(RenderProcess, ARenderCutShortBySignalLeavesNoFileBehind) {
   const std::string input = rampWav(44100).writeTo(scratchPath("interrupted.wav"));
   const std::string folder = scratchPath("interrupted");
   fs::remove_all(folder);
   fs::create_directory(folder);
-  const pid_t child = start({QUORREL_RENDER_PATH, input, "-o", folder + "/out.wav", "--duration",
-                             "3600", "--module", QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv",
-                             "--plot", folder + "/out.png"});
+  const std::string temporary = folder + "/tmp";
+  fs::create_directory(temporary);
+  const pid_t child =
+      start({QUORREL_RENDER_PATH, "-", "-o", folder + "/out.wav", "--duration", "3600", "--module",
+             QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv", "--plot", folder + "/out.png"},
+            input, temporary);
   ASSERT_GT(child, 0);
-  // The outputs' temporary files are made before the first block is rendered.
-  for (int wait = 0; wait < 1000 && filesIn(folder) < 3; ++wait) {
+  auto made = [&] { return filesIn(folder) - 1 + filesIn(temporary); };
+  for (int wait = 0; wait < 1000 && made() < 4; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(filesIn(folder), 3u);
+  EXPECT_EQ(made(), 4u);
   kill(child, SIGINT);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-  EXPECT_EQ(filesIn(folder), 0u);
+  EXPECT_EQ(filesIn(folder), 1u);  // the temporary folder alone
+  EXPECT_EQ(filesIn(temporary), 0u);
 }
 
 }  // namespace
