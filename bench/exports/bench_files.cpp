@@ -84,7 +84,7 @@ bool BenchFiles::prepare(const std::string& folder) {
 }
 
 std::string BenchFiles::instanceFile(FileKind kind, int32_t instance) const {
-  const std::string path =
+  std::string path =
       folder_ + "/" + kBaseNames[static_cast<int>(kind)] + "-" + std::to_string(instance) + ".wav";
   if (!fs::exists(path)) fs::create_hard_link(baseFile(folder_, kind), path);
   return path;
