@@ -112,6 +112,7 @@ void FuzzHost::sendStatus(int32_t pin, int32_t status) {
 
 void FuzzHost::load(FileChoice file) {
   resolvedPath_ = files_.path(file).c_str();
+  fileMissing_ = file != FileChoice::kWave;
   sendStatus(kFilePin, STREAM_ONE_OFF);
 }
 
@@ -165,6 +166,7 @@ void FuzzHost::checkOutputs(int32_t writtenTo) const {
     for (int32_t s = 0; s < writtenTo; ++s) {
       const float sample = buffers_[pin][static_cast<size_t>(s)];
       if (!std::isfinite(sample) || std::fabs(sample) > kLargestOutput) std::abort();
+      if (fileMissing_ && sample != 0.0f) std::abort();
     }
   }
 }

@@ -1,8 +1,9 @@
 // A host of the fewest parts: it drives one instance of the module library through the two
 // exports and the interface header alone, as a host application would and as a careless one
 // might, and aborts on anything a host could not live with: an output slot left unwritten
-// or written outside the call's range, an audio output not finite or beyond full scale, a
-// floating-point setting not given back, a host call no module should make.
+// or written outside the call's range, an audio output not finite or beyond full scale, or
+// not silent while no file is loaded, a floating-point setting not given back, a host call
+// no module should make.
 #pragma once
 
 #include <cstdint>
@@ -51,4 +52,5 @@ class FuzzHost {
   const char* resolvedPath_ = "";
   int32_t clock_ = 0;
   bool sleeping_ = false;
+  bool fileMissing_ = false;  // the last load named a missing file or a folder
 };
