@@ -95,6 +95,13 @@ void FuzzHost::connectPins() {
       *static_cast<const char**>(info.variableAddress) = "input.wav";
     }
   }
+  // The audio pins are where the module's pin table puts them, or nothing here can be fed.
+  for (int32_t pin : kAudioInputPins) {
+    if (buffers_[pin].empty()) std::abort();
+  }
+  for (int32_t pin = kFirstOutputPin; pin < kPinCount; ++pin) {
+    if (buffers_[pin].empty()) std::abort();
+  }
   for (int32_t i = 0; i < kListPins; ++i) {
     if (void* variable = variables_[kFirstListPin + i]) {
       *static_cast<int16_t*>(variable) = setup_.lists[i];
