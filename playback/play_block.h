@@ -2,6 +2,8 @@
 // playing sample does around the fetch, and in the silent sample; the rest is shared.
 #pragma once
 
+#include <cmath>
+
 #include "fp_control.h"
 #include "play_steps.h"
 #include "playback_module.h"
@@ -102,6 +104,44 @@ inline int32_t surelyShortOf(double position, double step, double edge, int32_t 
   return steps >= room ? room : static_cast<int32_t>(steps);
 }
 
+// A stretch of samples over which the seam gain keeps one formula: on or off, and if on,
+// the distance from one origin. The formula changes only where the float position crosses
+// 0, 1000 or 1000 frames either side of a seam; a position within `margin` of one of
+// those, which covers the rounding of the position to float and of the distance, starts
+// no stretch (count 0). Beyond the margin the float tests all come out as they would in
+// exact arithmetic, the same on every sample up to the next such point.
+struct SeamStretch {
+  bool applies = false;
+  float origin = 0.0f;
+  int32_t count = 0;
+};
+
+template <bool kForwardStep>
+inline SeamStretch seamStretch(double position, double step, const RepeatRange& range,
+                               int32_t room) {
+  const double first = range.first;
+  const double end = range.end;
+  const double margin = 1.0 + (std::fabs(first) + std::fabs(end) + 2.0 * kSeamFrames) * 0x1p-18;
+  if (!(margin < 0x1p32) || !(position == position)) return {};
+  const double points[] = {0.0,
+                           kSeamFrames,
+                           end - kSeamFrames,
+                           end + kSeamFrames,
+                           first - kSeamFrames,
+                           first + kSeamFrames};
+  double next = kForwardStep ? HUGE_VAL : -HUGE_VAL;
+  for (const double point : points) {
+    const double ahead = kForwardStep ? point - position : position - point;
+    if (std::fabs(ahead) <= margin) return {};
+    const double bound = kForwardStep ? point - margin : point + margin;
+    if (ahead > 0.0 && (kForwardStep ? bound < next : bound > next)) next = bound;
+  }
+  SeamStretch stretch;
+  stretch.applies = seamOrigin(static_cast<float>(position), range, stretch.origin);
+  stretch.count = surelyShortOf<kForwardStep>(position, step, next, room);
+  return stretch;
+}
+
 // Plays samples from i on while the window holds the position, up to end, and answers the
 // first it did not play: one whose position the window does not hold (wrapped already
 // under Repeat), or, in plain play, one past the range, which sets end to it. Kept out of
@@ -138,12 +178,15 @@ template <bool kRepeat, bool kForwardStep>
     edge = kForwardStep ? (farEnd < edge ? farEnd : edge) : (farEnd > edge ? farEnd : edge);
   }
   double p = position;
-  const auto play = [&](int32_t k) {
-    window.fetch(p, left[k], right[k]);
-    if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, left[k], right[k]);
+  const auto advance = [&](int32_t k) {
     p += step;
     posOut[k] = static_cast<float>(scale * p);
     lengthOut[k] = length;
+  };
+  const auto play = [&](int32_t k) {
+    window.fetch(p, left[k], right[k]);
+    if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, left[k], right[k]);
+    advance(k);
   };
   while (i < stop) {
     if constexpr (kRepeat) {
@@ -158,7 +201,31 @@ template <bool kRepeat, bool kForwardStep>
     play(i++);
     if (!skipsTests) continue;
     const int32_t sure = i + surelyShortOf<kForwardStep>(p, step, edge, stop - i);
-    while (i < sure) play(i++);
+    if constexpr (kRepeat) {
+      // The gain's tests come out the same over a stretch: each stretch plays without them.
+      while (i < sure) {
+        const SeamStretch stretch = seamStretch<kForwardStep>(p, step, range, sure - i);
+        if (stretch.count == 0) {
+          play(i++);
+          continue;
+        }
+        const int32_t stretchEnd = i + stretch.count;
+        if (stretch.applies) {
+          for (; i < stretchEnd; ++i) {
+            const float gain = seamGain(static_cast<float>(p), stretch.origin);
+            window.fetchScaled(p, gain, left[i], right[i]);
+            advance(i);
+          }
+        } else {
+          for (; i < stretchEnd; ++i) {
+            window.fetch(p, left[i], right[i]);
+            advance(i);
+          }
+        }
+      }
+    } else {
+      while (i < sure) play(i++);
+    }
   }
   position = p;
   return i;

@@ -121,18 +121,28 @@ inline void wrapIntoRange(const BlockState& s, const RepeatRange& range, float f
   }
 }
 
-// The first of frame 0, the repeat end and the repeat start within 1000 frames decides.
-// Negative positions fetch silence; the gain stays off there, since a position of -inf
-// would make it -inf and the silence NaN.
-inline void applySeamGain(float position, const RepeatRange& range, float& left, float& right) {
-  if (!(position >= 0.0f)) return;
-  float distance = position;
-  if (distance > kSeamFrames) {
-    distance = std::fabs(position - range.end);
-    if (distance > kSeamFrames) distance = std::fabs(position - range.first);
+// The first of frame 0, the repeat end and the repeat start within 1000 frames decides:
+// answers whether the gain applies at `position` and sets `origin` to the point its
+// distance runs from. Negative positions fetch silence; the gain stays off there, since a
+// position of -inf would make it -inf and the silence NaN.
+inline bool seamOrigin(float position, const RepeatRange& range, float& origin) {
+  if (!(position >= 0.0f)) return false;
+  origin = 0.0f;  // position - 0 is position itself, to the bit, for every position >= 0
+  if (position > kSeamFrames) {
+    origin = range.end;
+    if (std::fabs(position - range.end) > kSeamFrames) origin = range.first;
   }
-  if (!(distance < kSeamFrames)) return;
-  const float gain = kSeamFloor + kSeamSlope * distance;
+  return std::fabs(position - origin) < kSeamFrames;
+}
+
+inline float seamGain(float position, float origin) {
+  return kSeamFloor + kSeamSlope * std::fabs(position - origin);
+}
+
+inline void applySeamGain(float position, const RepeatRange& range, float& left, float& right) {
+  float origin;
+  if (!seamOrigin(position, range, origin)) return;
+  const float gain = seamGain(position, origin);
   left *= gain;
   right *= gain;
 }

@@ -14,9 +14,10 @@ namespace playback {
 // channel is a + (b - a) * fraction, the difference in float and the rest in double. With
 // SSE2 both channels go through the same operations side by side in one register, which
 // gives each the very bits the scalar form does at half the conversions.
-inline void interpolate(const float* leftSlots, const float* rightSlots, int32_t slot,
-                        double fraction, float& left, float& right) {
 #if defined(__SSE2__)
+// Left in the lowest lane, right in the next.
+inline __m128 interpolatePair(const float* leftSlots, const float* rightSlots, int32_t slot,
+                              double fraction) {
   const auto pairAt = [slot](const float* slots) {
     return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(slots + slot)));
   };
@@ -26,13 +27,38 @@ inline void interpolate(const float* leftSlots, const float* rightSlots, int32_t
   const __m128 difference = _mm_sub_ps(_mm_movehl_ps(both, both), both);
   const __m128d value =
       _mm_add_pd(_mm_cvtps_pd(both), _mm_mul_pd(_mm_cvtps_pd(difference), _mm_set1_pd(fraction)));
-  const __m128 result = _mm_cvtpd_ps(value);
-  _mm_store_ss(&left, result);
-  _mm_store_ss(&right, _mm_shuffle_ps(result, result, 1));
+  return _mm_cvtpd_ps(value);
+}
+
+inline void storePair(__m128 pair, float& left, float& right) {
+  _mm_store_ss(&left, pair);
+  _mm_store_ss(&right, _mm_shuffle_ps(pair, pair, 1));
+}
 #else
-  left = static_cast<float>(leftSlots[slot] + (leftSlots[slot + 1] - leftSlots[slot]) * fraction);
-  right =
-      static_cast<float>(rightSlots[slot] + (rightSlots[slot + 1] - rightSlots[slot]) * fraction);
+inline float interpolateChannel(const float* slots, int32_t slot, double fraction) {
+  return static_cast<float>(slots[slot] + (slots[slot + 1] - slots[slot]) * fraction);
+}
+#endif
+
+inline void interpolate(const float* leftSlots, const float* rightSlots, int32_t slot,
+                        double fraction, float& left, float& right) {
+#if defined(__SSE2__)
+  storePair(interpolatePair(leftSlots, rightSlots, slot, fraction), left, right);
+#else
+  left = interpolateChannel(leftSlots, slot, fraction);
+  right = interpolateChannel(rightSlots, slot, fraction);
+#endif
+}
+
+// The same frame times a gain, as a float product of each channel once it is a float.
+inline void interpolateScaled(const float* leftSlots, const float* rightSlots, int32_t slot,
+                              double fraction, float gain, float& left, float& right) {
+#if defined(__SSE2__)
+  const __m128 pair = interpolatePair(leftSlots, rightSlots, slot, fraction);
+  storePair(_mm_mul_ps(pair, _mm_set1_ps(gain)), left, right);
+#else
+  left = interpolateChannel(leftSlots, slot, fraction) * gain;
+  right = interpolateChannel(rightSlots, slot, fraction) * gain;
 #endif
 }
 
@@ -48,6 +74,11 @@ struct WindowView {
     const double offset = position - first;
     const auto slot = static_cast<int32_t>(offset);
     interpolate(left, right, slot, offset - slot, outLeft, outRight);
+  }
+  void fetchScaled(double position, float gain, float& outLeft, float& outRight) const {
+    const double offset = position - first;
+    const auto slot = static_cast<int32_t>(offset);
+    interpolateScaled(left, right, slot, offset - slot, gain, outLeft, outRight);
   }
 };
 

@@ -151,6 +151,22 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
          set(END_ADJ, 0.1f);
          set(PITCH, 0.57f);
        }},
+      {"repeat forward from frame 0 through where the dips begin and end", true, 8000, 8500,
+       nullptr,
+       [this] {
+         set(START_ADJ, 0.4f);
+         set(PITCH, 0.57f);
+       }},
+      {"repeat backward from past the range through where the dips begin and end", true, 8000, 8500,
+       [](PlaybackModule& m) {
+         m.direction = 1;
+         m.playPos = 7999.0;
+       },
+       [this] {
+         set(START_ADJ, 0.25f);
+         set(END_ADJ, 0.75f);
+         set(PITCH, 0.57f);
+       }},
       {"a file pos target of -0 with the position held", true, 2000, 100,
        [](PlaybackModule& m) {
          m.rewindMode = 1;
