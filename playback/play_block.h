@@ -142,6 +142,85 @@ inline SeamStretch seamStretch(double position, double step, const RepeatRange& 
   return stretch;
 }
 
+// What a stretch of samples writes besides each frame, for the loops that play them.
+struct StretchOut {
+  float* left;
+  float* right;
+  float* posOut;
+  float* lengthOut;
+  double step;
+  double scale;  // posOut is the advanced position times this
+  float length;
+};
+
+// The rest of sample k once its frame is in the output slots.
+inline void advanceSample(const StretchOut& out, int32_t k, double& p) {
+  p += out.step;
+  out.posOut[k] = static_cast<float>(out.scale * p);
+  out.lengthOut[k] = out.length;
+}
+
+// One sample of a stretch with the seam gain from `origin` throughout (kGain) or none.
+template <bool kGain>
+inline void stretchSample(const WindowView& window, const StretchOut& out, float origin, int32_t k,
+                          double& p) {
+  if constexpr (kGain) {
+    window.fetchScaled(p, seamGain(static_cast<float>(p), origin), out.left[k], out.right[k]);
+  } else {
+    window.fetch(p, out.left[k], out.right[k]);
+  }
+  advanceSample(out, k, p);
+}
+
+#if defined(__SSE2__)
+// Samples k and k + 1 side by side: each lane goes through the very operations, in the same
+// order, that stretchSample gives its sample, and the outputs of both go out in one store
+// per buffer.
+template <bool kGain>
+inline void stretchPair(const WindowView& window, const StretchOut& out, float origin, int32_t k,
+                        double& p) {
+  const double next = p + out.step;
+  const double after = next + out.step;
+  const __m128d at = _mm_set_pd(next, p);
+  const __m128d offset = _mm_sub_pd(at, _mm_set1_pd(window.first));
+  const __m128i slots = _mm_cvttpd_epi32(offset);
+  const __m128d fraction = _mm_sub_pd(offset, _mm_cvtepi32_pd(slots));
+  __m128 first =
+      interpolatePair(window.left, window.right, _mm_cvtsi128_si32(slots), _mm_cvtsd_f64(fraction));
+  __m128 second =
+      interpolatePair(window.left, window.right, _mm_cvtsi128_si32(_mm_shuffle_epi32(slots, 1)),
+                      _mm_cvtsd_f64(_mm_unpackhi_pd(fraction, fraction)));
+  if constexpr (kGain) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 distance =
+        _mm_and_ps(_mm_sub_ps(_mm_cvtpd_ps(at), _mm_set1_ps(origin)), magnitude);
+    const __m128 gain =
+        _mm_add_ps(_mm_set1_ps(kSeamFloor), _mm_mul_ps(_mm_set1_ps(kSeamSlope), distance));
+    first = _mm_mul_ps(first, _mm_shuffle_ps(gain, gain, 0x00));
+    second = _mm_mul_ps(second, _mm_shuffle_ps(gain, gain, 0x55));
+  }
+  const __m128 channels = _mm_unpacklo_ps(first, second);  // l(k), l(k+1), r(k), r(k+1)
+  _mm_storel_pi(reinterpret_cast<__m64*>(out.left + k), channels);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out.right + k), channels);
+  const __m128 positions =
+      _mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(out.scale), _mm_set_pd(after, next)));
+  _mm_storel_pi(reinterpret_cast<__m64*>(out.posOut + k), positions);
+  _mm_storel_pi(reinterpret_cast<__m64*>(out.lengthOut + k), _mm_set1_ps(out.length));
+  p = after;
+}
+#endif
+
+// Samples [i, end) of a stretch. Inline and by value, so that all of it stays in registers
+// in the loop that calls it: no store to the outputs can alias a copy.
+template <bool kGain>
+[[gnu::always_inline]] inline void playStretch(const WindowView window, const StretchOut out,
+                                               float origin, int32_t i, int32_t end, double& p) {
+#if defined(__SSE2__)
+  for (; i + 1 < end; i += 2) stretchPair<kGain>(window, out, origin, i, p);
+#endif
+  for (; i < end; ++i) stretchSample<kGain>(window, out, origin, i, p);
+}
+
 // Plays samples from i on while the window holds the position, up to end, and answers the
 // first it did not play: one whose position the window does not hold (wrapped already
 // under Repeat), or, in plain play, one past the range, which sets end to it. Kept out of
@@ -178,15 +257,11 @@ template <bool kRepeat, bool kForwardStep>
     edge = kForwardStep ? (farEnd < edge ? farEnd : edge) : (farEnd > edge ? farEnd : edge);
   }
   double p = position;
-  const auto advance = [&](int32_t k) {
-    p += step;
-    posOut[k] = static_cast<float>(scale * p);
-    lengthOut[k] = length;
-  };
+  const StretchOut out{left, right, posOut, lengthOut, step, scale, length};
   const auto play = [&](int32_t k) {
     window.fetch(p, left[k], right[k]);
     if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, left[k], right[k]);
-    advance(k);
+    advanceSample(out, k, p);
   };
   while (i < stop) {
     if constexpr (kRepeat) {
@@ -211,20 +286,15 @@ template <bool kRepeat, bool kForwardStep>
         }
         const int32_t stretchEnd = i + stretch.count;
         if (stretch.applies) {
-          for (; i < stretchEnd; ++i) {
-            const float gain = seamGain(static_cast<float>(p), stretch.origin);
-            window.fetchScaled(p, gain, left[i], right[i]);
-            advance(i);
-          }
+          playStretch<true>(window, out, stretch.origin, i, stretchEnd, p);
         } else {
-          for (; i < stretchEnd; ++i) {
-            window.fetch(p, left[i], right[i]);
-            advance(i);
-          }
+          playStretch<false>(window, out, 0.0f, i, stretchEnd, p);
         }
+        i = stretchEnd;
       }
     } else {
-      while (i < sure) play(i++);
+      playStretch<false>(window, out, 0.0f, i, sure, p);
+      i = sure;
     }
   }
   position = p;
