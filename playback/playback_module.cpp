@@ -40,8 +40,8 @@ void QUORREL_CDECL PlaybackModule::processIdleEntry(void* instance, int32_t star
 bool PlaybackModule::buffersConnected() const {
   const float* const buffers[] = {gateIn,  rewindIn, filePosIn, startAdjIn, endAdjIn,
                                   pitchIn, outLeft,  outRight,  filePosOut, playLengthOut};
-  for (const float* buffer : buffers) {
-    if (buffer == nullptr) return false;
-  }
-  return true;
+  // Every block asks: one test at the end rather than a branch per buffer.
+  bool connected = true;
+  for (const float* buffer : buffers) connected &= buffer != nullptr;
+  return connected;
 }
