@@ -123,19 +123,24 @@ inline SeamStretch seamStretch(double position, double step, const RepeatRange& 
   const double end = range.end;
   const double margin = 1.0 + (std::fabs(first) + std::fabs(end) + 2.0 * kSeamFrames) * 0x1p-18;
   if (!(margin < 0x1p32) || !(position == position)) return {};
-  const double points[] = {0.0,
-                           kSeamFrames,
-                           end - kSeamFrames,
-                           end + kSeamFrames,
-                           first - kSeamFrames,
-                           first + kSeamFrames};
+  // Written out for the six points and without a branch per point: this runs on every block.
+  bool clear = true;
   double next = kForwardStep ? HUGE_VAL : -HUGE_VAL;
-  for (const double point : points) {
+  const auto take = [&](double point) {
     const double ahead = kForwardStep ? point - position : position - point;
-    if (std::fabs(ahead) <= margin) return {};
+    clear &= std::fabs(ahead) > margin;
     const double bound = kForwardStep ? point - margin : point + margin;
-    if (ahead > 0.0 && (kForwardStep ? bound < next : bound > next)) next = bound;
-  }
+    const double candidate = ahead > 0.0 ? bound : (kForwardStep ? HUGE_VAL : -HUGE_VAL);
+    next = kForwardStep ? (candidate < next ? candidate : next)
+                        : (candidate > next ? candidate : next);
+  };
+  take(0.0);
+  take(kSeamFrames);
+  take(end - kSeamFrames);
+  take(end + kSeamFrames);
+  take(first - kSeamFrames);
+  take(first + kSeamFrames);
+  if (!clear) return {};
   SeamStretch stretch;
   stretch.applies = seamOrigin(static_cast<float>(position), range, stretch.origin);
   stretch.count = surelyShortOf<kForwardStep>(position, step, next, room);
