@@ -38,10 +38,9 @@ void QUORREL_CDECL PlaybackModule::processIdleEntry(void* instance, int32_t star
 }
 
 bool PlaybackModule::buffersConnected() const {
-  const float* const buffers[] = {gateIn,  rewindIn, filePosIn, startAdjIn, endAdjIn,
-                                  pitchIn, outLeft,  outRight,  filePosOut, playLengthOut};
-  // Every block asks: one test at the end rather than a branch per buffer.
-  bool connected = true;
-  for (const float* buffer : buffers) connected &= buffer != nullptr;
-  return connected;
+  // Every block asks: the ten tests combined, with no loop and no branch per buffer.
+  return (gateIn != nullptr) & (rewindIn != nullptr) & (filePosIn != nullptr) &
+         (startAdjIn != nullptr) & (endAdjIn != nullptr) & (pitchIn != nullptr) &
+         (outLeft != nullptr) & (outRight != nullptr) & (filePosOut != nullptr) &
+         (playLengthOut != nullptr);
 }
