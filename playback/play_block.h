@@ -80,17 +80,6 @@ struct SteadyRun {
   float length;
 };
 
-// The rest of a sample once its frame is in the output slots.
-template <bool kRepeat>
-inline void finishSample(const SteadyRun& run, int32_t i, double& position) {
-  const BlockBuffers& b = run.buffers;
-  if constexpr (kRepeat)
-    applySeamGain(static_cast<float>(position), run.range, b.left[i], b.right[i]);
-  position += run.step;
-  b.posOut[i] = static_cast<float>(run.scale * position);
-  b.lengthOut[i] = run.length;
-}
-
 // How many samples from here on surely keep the position short of `edge`, the nearest
 // value it must not reach in the direction of play, at most `room`. Positions here lie in
 // [0, 2^31), where a step rounds by less than 2^-21 frames, so a margin of 2^-20 frames per
@@ -163,6 +152,14 @@ inline void advanceSample(const StretchOut& out, int32_t k, double& p) {
   p += out.step;
   out.posOut[k] = static_cast<float>(out.scale * p);
   out.lengthOut[k] = out.length;
+}
+
+// The same with the seam gain first under Repeat: the rest of a sample that was fetched
+// with its tests.
+template <bool kRepeat>
+inline void finishSample(const RepeatRange& range, const StretchOut& out, int32_t k, double& p) {
+  if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, out.left[k], out.right[k]);
+  advanceSample(out, k, p);
 }
 
 // One sample of a stretch with the seam gain from `origin` throughout (kGain) or none.
@@ -265,8 +262,7 @@ template <bool kRepeat, bool kForwardStep>
   const StretchOut out{left, right, posOut, lengthOut, step, scale, length};
   const auto play = [&](int32_t k) {
     window.fetch(p, left[k], right[k]);
-    if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, left[k], right[k]);
-    advanceSample(out, k, p);
+    finishSample<kRepeat>(range, out, k, p);
   };
   while (i < stop) {
     if constexpr (kRepeat) {
@@ -331,8 +327,10 @@ inline int32_t PlaybackModule::playSteady(playback::BlockState& s, const playbac
     if (fromWindow) idleCount = 0;
     fromWindow = false;
     fetchOutsideWindow(position, forward, b.left[i], b.right[i]);
-    run.scale = posScale;
-    playback::finishSample<kRepeat>(run, i++, position);
+    run.scale = posScale;  // a refill that fails lowers the frame count and with it the scale
+    const playback::StretchOut out{b.left,   b.right,   b.posOut,  b.lengthOut,
+                                   run.step, run.scale, run.length};
+    playback::finishSample<kRepeat>(run.range, out, i++, position);
   }
   if (fromWindow) idleCount = 0;
   s.playPos = position;
