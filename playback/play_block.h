@@ -174,7 +174,6 @@ inline void stretchSample(const WindowView& window, const StretchOut& out, float
   advanceSample(out, k, p);
 }
 
-#if defined(__SSE2__)
 // Samples k and k + 1 side by side: each lane goes through the very operations, in the same
 // order, that stretchSample gives its sample, and the outputs of both go out in one store
 // per buffer.
@@ -210,16 +209,13 @@ inline void stretchPair(const WindowView& window, const StretchOut& out, float o
   _mm_storel_pi(reinterpret_cast<__m64*>(out.lengthOut + k), _mm_set1_ps(out.length));
   p = after;
 }
-#endif
 
 // Samples [i, end) of a stretch. Inline and by value, so that all of it stays in registers
 // in the loop that calls it: no store to the outputs can alias a copy.
 template <bool kGain>
 [[gnu::always_inline]] inline void playStretch(const WindowView window, const StretchOut out,
                                                float origin, int32_t i, int32_t end, double& p) {
-#if defined(__SSE2__)
   for (; i + 1 < end; i += 2) stretchPair<kGain>(window, out, origin, i, p);
-#endif
   for (; i < end; ++i) stretchSample<kGain>(window, out, origin, i, p);
 }
 

@@ -2,20 +2,15 @@
 // inline in the loops; a position outside the window goes out of line.
 #pragma once
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "playback_module.h"
+#include "sse2.h"
 
 namespace playback {
 
 // Slot k holds frame windowFirst + k; the slot after it is the right-hand neighbour. Each
-// channel is a + (b - a) * fraction, the difference in float and the rest in double. With
-// SSE2 both channels go through the same operations side by side in one register, which
-// gives each the very bits the scalar form does at half the conversions.
-#if defined(__SSE2__)
-// Left in the lowest lane, right in the next.
+// channel is a + (b - a) * fraction, the difference in float and the rest in double. Both
+// channels go through the same operations side by side in one register, left in the lowest
+// lane and right in the next, at half the conversions of one channel at a time.
 inline __m128 interpolatePair(const float* leftSlots, const float* rightSlots, int32_t slot,
                               double fraction) {
   const auto pairAt = [slot](const float* slots) {
@@ -34,32 +29,17 @@ inline void storePair(__m128 pair, float& left, float& right) {
   _mm_store_ss(&left, pair);
   _mm_store_ss(&right, _mm_shuffle_ps(pair, pair, 1));
 }
-#else
-inline float interpolateChannel(const float* slots, int32_t slot, double fraction) {
-  return static_cast<float>(slots[slot] + (slots[slot + 1] - slots[slot]) * fraction);
-}
-#endif
 
 inline void interpolate(const float* leftSlots, const float* rightSlots, int32_t slot,
                         double fraction, float& left, float& right) {
-#if defined(__SSE2__)
   storePair(interpolatePair(leftSlots, rightSlots, slot, fraction), left, right);
-#else
-  left = interpolateChannel(leftSlots, slot, fraction);
-  right = interpolateChannel(rightSlots, slot, fraction);
-#endif
 }
 
 // The same frame times a gain, as a float product of each channel once it is a float.
 inline void interpolateScaled(const float* leftSlots, const float* rightSlots, int32_t slot,
                               double fraction, float gain, float& left, float& right) {
-#if defined(__SSE2__)
   const __m128 pair = interpolatePair(leftSlots, rightSlots, slot, fraction);
   storePair(_mm_mul_ps(pair, _mm_set1_ps(gain)), left, right);
-#else
-  left = interpolateChannel(leftSlots, slot, fraction) * gain;
-  right = interpolateChannel(rightSlots, slot, fraction) * gain;
-#endif
 }
 
 // The window as a loop holds it in registers between refills.

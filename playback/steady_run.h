@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "sse2.h"
 
 namespace playback {
 
@@ -33,7 +31,6 @@ struct BlockBuffers {
 inline int32_t steadyUntil(const BlockBuffers& b, int32_t from, int32_t end) {
   const float* const inputs[] = {b.gate, b.rewind, b.filePos, b.startAdj, b.endAdj, b.pitch};
   int32_t i = from;
-#if defined(__SSE2__)
   // A run of samples each the same as the one before is a run with the bits of sample
   // from - 1, as long as that sample holds no NaN; so each sample is compared with those
   // bits alone, four at a time, the last four ending at `end` and overlapping samples
@@ -60,7 +57,6 @@ inline int32_t steadyUntil(const BlockBuffers& b, int32_t from, int32_t end) {
       if (at == end - 4) return end;
     }
   }
-#endif
   for (; i < end; ++i) {
     for (const float* input : inputs) {
       if (!(input[i] == input[i - 1]) || std::signbit(input[i]) != std::signbit(input[i - 1])) {
