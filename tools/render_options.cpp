@@ -3,12 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "decimal_number.h"
 #include "ignored_values.h"
 #include "tool_version.h"
 #include "usage_error.h"
@@ -76,17 +76,14 @@ int32_t positionOf(const std::string& choice, const std::vector<std::string>& ch
 
 const std::vector<std::string> kFormats = {"float", "16", "24"};
 
-constexpr double kLongestRender = 24.0 * 3600.0;
-
 // A whole number from low to high in the unit `what`; CLI11's own range check prints its limits
 // as doubles, which for the top of an int is a number of 309 digits.
 CLI::Validator wholeNumber(long low, long high, const std::string& what) {
   return CLI::Validator(
       [=](const std::string& text) -> std::string {
-        char* end = nullptr;
-        const long value = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0') return "'" + text + "' is not a whole number";
-        if (value >= low && value <= high) return "";
+        const std::optional<int64_t> value = wholeDecimal(text);
+        if (!value) return "'" + text + "' is not a whole number";
+        if (*value >= low && *value <= high) return "";
         return text + " is outside " + std::to_string(low) + " to " + std::to_string(high) + " " +
                what;
       },
@@ -94,12 +91,9 @@ CLI::Validator wholeNumber(long low, long high, const std::string& what) {
 }
 
 std::string durationProblem(const std::string& text) {
-  char* end = nullptr;
-  const double seconds = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(seconds)) {
-    return "'" + text + "' is not a number of seconds";
-  }
-  if (seconds <= 0.0 || seconds > kLongestRender) {
+  const std::optional<double> seconds = decimalNumber(text);
+  if (!seconds) return "'" + text + "' is not a number of seconds";
+  if (*seconds <= 0.0 || *seconds > kLongestRenderSeconds) {
     return text +
            " s is outside the durations a render can have: above 0 s, at most 86400 s "
            "(24 hours)";
@@ -107,11 +101,25 @@ std::string durationProblem(const std::string& text) {
   return "";
 }
 
+// An empty name, as a script's unset variable gives, names no file: without this check
+// --csv "" would quietly write no CSV.
+std::string nameProblem(const std::string& text) {
+  return text.empty() ? "an empty name names no file" : "";
+}
+
+constexpr char kStandardStream[] = "-";
+
+// A PNG is no stream to pipe on, and a terminal would show its bytes.
+std::string plotProblem(const std::string& text) {
+  return text == kStandardStream ? "- (standard output) takes no picture; name a PNG file" : "";
+}
+
 struct Parsed {
   RenderOptions options;
   std::map<std::string, std::string> lists;   // option -> choice
   std::map<std::string, std::string> inputs;  // option -> timeline text
   std::string format = "float";
+  std::string duration;           // read as text, so that CLI11 does no reading of its own
   std::vector<GivenInput> given;  // the inputs as the user wrote them, for the warnings
 };
 
@@ -132,9 +140,11 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
   RenderOptions& options = parsed.options;
   app.add_option("input", options.input, "The WAVE file to play; - reads standard input")
       ->required()
+      ->check(nameProblem)
       ->option_text("FILE.wav");
   app.add_option("-o,--output", options.output, "The WAVE file to write; - writes standard output")
       ->required()
+      ->check(nameProblem)
       ->option_text("FILE.wav");
   app.add_option("--rate", options.sampleRate,
                  "The host's sample rate in Hz, 1000 to 768000; default 44100")
@@ -144,7 +154,7 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
                  "Samples per block the host processes, 1 to 65536; default 1024")
       ->check(wholeNumber(1, 1 << 16, "samples"))
       ->option_text("SAMPLES");
-  app.add_option("--duration", options.duration,
+  app.add_option("--duration", parsed.duration,
                  "Seconds to render, above 0 and at most 86400 (24 hours); default: until play "
                  "stops for good (one pass of the play range, after the timelines with Repeat "
                  "On), at most an hour")
@@ -152,15 +162,20 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
       ->option_text("SECONDS");
   addChoice(app, "--format", parsed.format, kFormats,
             "Output samples: float (default), 16 or 24 bit");
-  app.add_option("--csv", options.csv, "Also write File Pos and Play Length per sample as CSV")
+  app.add_option("--csv", options.csv,
+                 "Also write File Pos and Play Length per sample as CSV; - writes standard output")
+      ->check(nameProblem)
       ->option_text("FILE.csv");
   app.add_option("--csv-every", options.csvEvery,
                  "Write every Nth sample to the CSV, N from 1; default 1 (every sample)")
       ->check(wholeNumber(1, std::numeric_limits<int32_t>::max(), "samples"))
       ->option_text("N");
   app.add_option("--plot", options.plot, "Draw input and output waveforms into this PNG")
+      ->check(nameProblem)
+      ->check(plotProblem)
       ->option_text("FILE.png");
   app.add_option("--module", options.module, "The module library; default: the one beside the tool")
+      ->check(nameProblem)
       ->option_text("LIBRARY");
   // After --module, whose value is stored by the time the flag's callback asks for it.
   app.set_version_flag(
@@ -187,10 +202,16 @@ void collect(const CLI::App& app, Parsed& parsed) {
   static const SampleFormat formats[] = {SampleFormat::Float, SampleFormat::Pcm16,
                                          SampleFormat::Pcm24};
   options.format = formats[positionOf(parsed.format, kFormats)];
+  if (!parsed.duration.empty()) options.duration = decimalNumber(parsed.duration);
 }
 
-// A duration shorter than one sample of the host would render nothing at all.
-void checkRenderLength(const RenderOptions& options) {
+// A duration shorter than one sample of the host would render nothing at all; standard
+// output carries one stream.
+void checkOptionsTogether(const RenderOptions& options) {
+  if (options.csv == kStandardStream && options.output == kStandardStream) {
+    throw CLI::ValidationError("--csv",
+                               "- and -o - both name standard output; name a file for one");
+  }
   if (options.duration && std::llround(*options.duration * options.sampleRate) < 1) {
     std::ostringstream text;
     text << *options.duration << " s is shorter than one sample at " << options.sampleRate << " Hz";
@@ -224,12 +245,7 @@ ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream&
   try {
     app.parse(argc, argv);
     collect(app, parsed);
-    checkRenderLength(parsed.options);
-  } catch (const CLI::ExtrasError&) {
-    std::string extras;
-    for (const std::string& extra : app.remaining()) extras += " " + extra;
-    err << usageProblem("not options or values that quorrel-render takes:" + extras);
-    return {std::nullopt, 2};
+    checkOptionsTogether(parsed.options);
   } catch (const CLI::ParseError& error) {
     const int code = app.exit(error, out, err);
     return {std::nullopt, code == 0 ? 0 : 2};

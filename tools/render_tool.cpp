@@ -139,7 +139,10 @@ class Run {
     }
     if (wave_ == nullptr) return fail(options_.output + ": " + error);
     sinks.push_back(wave_.get());
-    if (!options_.csv.empty()) {
+    if (options_.csv == kStandardStream) {
+      csv_.rows = std::make_unique<PositionCsv>(out_, options_.sampleRate, options_.csvEvery);
+      sinks.push_back(csv_.rows.get());
+    } else if (!options_.csv.empty()) {
       const PendingFile* file = pendingFor(options_.csv, error);
       if (file == nullptr) return fail(options_.csv + ": " + error);
       csv_.file.open(file->temporaryPath());
@@ -184,9 +187,12 @@ class Run {
   bool complete() {
     std::string error;
     if (!wave_->finish(error)) return fail(options_.output + ": " + error);
-    if (csv_.rows != nullptr) {
+    if (csv_.file.is_open()) {
       csv_.file.close();
       if (csv_.file.fail()) return fail(options_.csv + ": cannot be written");
+    }
+    if (options_.csv == kStandardStream && !out_.flush()) {
+      return fail("standard output: the CSV cannot be written");
     }
     if (plot_ != nullptr &&
         !drawRenderPlot(

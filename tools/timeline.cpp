@@ -1,8 +1,9 @@
 #include "timeline.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
+
+#include "decimal_number.h"
 
 namespace {
 
@@ -23,13 +24,10 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 double number(const std::string& text, const std::string& what) {
   const std::string word = trimmed(text);
-  char* end = nullptr;
-  const double value = std::strtod(word.c_str(), &end);
   if (word.empty()) throw std::invalid_argument("the " + what + " is missing");
-  if (*end != '\0' || !std::isfinite(value)) {
-    throw std::invalid_argument("'" + word + "' is not a " + what);
-  }
-  return value;
+  const std::optional<double> value = decimalNumber(word);
+  if (!value) throw std::invalid_argument("'" + word + "' is not a " + what);
+  return *value;
 }
 
 double volts(std::string text, bool allowSemitones) {
@@ -43,9 +41,20 @@ double volts(std::string text, bool allowSemitones) {
   return number(text, "value in volts");
 }
 
+// A time past the longest render could never be reached, and counted in samples it would
+// pass what 64 bits hold.
+void checkReachable(double time, const std::string& what) {
+  if (time <= kLongestRenderSeconds) return;
+  std::ostringstream text;
+  text << what << " " << time << " s lies past " << kLongestRenderSeconds
+       << " s (24 hours), the longest render";
+  throw std::invalid_argument(text.str());
+}
+
 double seconds(const std::string& text) {
   const double time = number(text, "time in seconds");
   if (time < 0.0) throw std::invalid_argument("the time " + trimmed(text) + " lies before 0");
+  checkReachable(time, "the time");
   return time;
 }
 
@@ -69,6 +78,7 @@ TimelinePoint pointFrom(const std::string& item, bool allowSemitones) {
     when = when.substr(0, plus);
   }
   point.time = seconds(when);
+  checkReachable(point.time + point.length, "the pulse's end at");
   return point;
 }
 

@@ -8,5 +8,8 @@
 
 #include "input_timeline.h"
 
+// The longest render the tool makes, and so the latest time a timeline may name.
+constexpr double kLongestRenderSeconds = 24.0 * 3600.0;
+
 // Throws std::invalid_argument with a message fit for the user.
 InputTimeline parseTimeline(const std::string& text, bool allowSemitones);

@@ -107,6 +107,13 @@ TEST(RenderOptions, ABadValueIsAUsageErrorThatNamesTheOptionTheValueAndTheReason
       {{"--duration", "nan"}, "--duration: 'nan' is not a number of seconds"},
       {{"--duration", "inf"}, "--duration: 'inf' is not a number of seconds"},
       {{"--duration", "0.00001"}, "--duration: 1e-05 s is shorter than one sample at 44100 Hz"},
+      // Decimal only: the C library's readers also take hexadecimal and leading blanks.
+      {{"--duration", "0x10"}, "--duration: '0x10' is not a number of seconds"},
+      {{"--duration", " 1"}, "--duration: ' 1' is not a number of seconds"},
+      {{"--rate", "0x3e8"}, "--rate: '0x3e8' is not a whole number"},
+      {{"--block-size", " 64"}, "--block-size: ' 64' is not a whole number"},
+      {{"--csv-every", "99999999999999999999"},
+       "--csv-every: '99999999999999999999' is not a whole number"},
       {{"--csv-every", "0"}, "--csv-every: 0 is outside 1 to 2147483647 samples"},
       {{"--loudness", "3"}, "not options or values that quorrel-render takes: --loudness 3"},
   };
@@ -148,16 +155,40 @@ TEST(RenderOptions, ValuesTheModuleWillIgnoreAreWarnedOfAndTheRenderGoesOn) {
   EXPECT_EQ(parse({"--csv", "p.csv", "--csv-every", "100", "--pitch", "9"}).err, "");
 }
 
-TEST(RenderOptions, AMissingInputOrOutputIsAUsageError) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"quorrel-render", "in.wav"},
-      {"quorrel-render", "-o", "out.wav"},
+// In the tool's own sentences, not CLI11's ("1 required TEXT missing").
+TEST(RenderOptions, ACommandLineThatDoesNotHoldTogetherIsAUsageErrorInPlainWords) {
+  const struct {
+    std::vector<const char*> argv;
+    const char* message;
+  } cases[] = {
+      {{"in.wav"}, "missing --output FILE.wav: the WAVE file to write; - writes standard output"},
+      {{"-o", "out.wav"}, "missing FILE.wav: the WAVE file to play; - reads standard input"},
+      {{"in.wav", "-o"}, "--output needs a value: --output FILE.wav"},
+      {{"in.wav", "-o", "out.wav", "--rate"}, "--rate needs a value: --rate HZ"},
+      {{"in.wav", "-o", "a.wav", "-o", "b.wav"}, "--output is given more than once; give it once"},
+      {{"in.wav", "-o", "a.wav", "--repeat", "on", "--repeat", "off"},
+       "--repeat is given more than once; give it once"},
+      {{"in.wav", "extra.wav", "-o", "a.wav"},
+       "not options or values that quorrel-render takes: extra.wav"},
+      // A script's unset variable names no file.
+      {{"", "-o", "out.wav"}, "input: an empty name names no file"},
+      {{"in.wav", "-o", ""}, "--output: an empty name names no file"},
+      {{"in.wav", "-o", "out.wav", "--csv", ""}, "--csv: an empty name names no file"},
+      {{"in.wav", "-o", "out.wav", "--plot", ""}, "--plot: an empty name names no file"},
+      {{"in.wav", "-o", "out.wav", "--module", ""}, "--module: an empty name names no file"},
+      {{"in.wav", "-o", "out.wav", "--plot", "-"},
+       "--plot: - (standard output) takes no picture; name a PNG file"},
+      {{"in.wav", "-o", "-", "--csv", "-"},
+       "--csv: - and -o - both name standard output; name a file for one"},
   };
-  for (const auto& argv : cases) {
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"quorrel-render"};
+    argv.insert(argv.end(), c.argv.begin(), c.argv.end());
     const Parse parsed = parseLine(argv);
-    EXPECT_FALSE(parsed.outcome.options);
-    EXPECT_EQ(parsed.outcome.exitCode, 2);
-    EXPECT_NE(parsed.err.find("is required"), std::string::npos) << parsed.err;
+    EXPECT_FALSE(parsed.outcome.options) << c.message;
+    EXPECT_EQ(parsed.outcome.exitCode, 2) << c.message;
+    EXPECT_EQ(parsed.err, std::string("quorrel-render: error: ") + c.message +
+                              "\nRun with --help for more information.\n");
   }
 }
 

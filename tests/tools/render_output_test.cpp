@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "render_fixture.h"
@@ -158,6 +159,23 @@ TEST_F(RenderOutput, TheCsvFollowsFilePosAndPlayLength) {
     EXPECT_NEAR(filePos, (sample + 1) / lastFrame, 1e-6) << "row " << row;
     EXPECT_NEAR(playLength, lastFrame / kRate * 1000.0, 1e-3) << "row " << row;
   }
+}
+
+// "-" is standard output for --csv as for -o, not a file of that name.
+TEST_F(RenderOutput, TheCsvGoesToStandardOutputAsItWouldToAFile) {
+  const std::string csv = scratchPath("to-file.csv");
+  render({"--csv", csv, "--csv-every", "500"}, "csv-file.wav");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(csv).parent_path());
+  std::filesystem::remove("-");
+  const ToolRun run =
+      runTool({input, "-o", scratchPath("csv-stream.wav"), "--csv", "-", "--csv-every", "500"});
+  const bool namedDash = std::filesystem::exists("-");
+  std::filesystem::current_path(here);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(namedDash);
+  std::ifstream in(csv);
+  EXPECT_EQ(run.out, std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST_F(RenderOutput, ThePlotIsAPngWithAPanelForInputAndOutput) {

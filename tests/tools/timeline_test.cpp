@@ -44,6 +44,8 @@ TEST(Timeline, ReadsEachKindOfPointWithItsTimeLengthAndVolts) {
       {"1+0.5:10,1.5:0", false, {{Kind::Pulse, 1.0, 0.5, 10.0}, {Kind::Step, 1.5, 0.0, 0.0}}},
       // Semitones count from the recorded pitch, 5 V, at 1 V per octave.
       {"-12st", true, {{Kind::Step, 0.0, 0.0, 4.0}}},
+      {" +2 ", false, {{Kind::Step, 0.0, 0.0, 2.0}}},
+      {"0:1e1,86400:0", false, {{Kind::Step, 0.0, 0.0, 10.0}, {Kind::Step, 86400.0, 0.0, 0.0}}},
       {"0:0st,0.2~24st", true, {{Kind::Step, 0.0, 0.0, 5.0}, {Kind::Ramp, 0.2, 0.0, 7.0}}},
   };
   for (const auto& c : cases) {
@@ -77,6 +79,12 @@ TEST(Timeline, RefusesWhatItCannotReadWithAReasonNamingThePart) {
       {"0:ast", true, "'a' is not a number of semitones"},
       {"0:5,2", false, "'2' is neither TIME:VALUE, TIME~VALUE nor TIME+LENGTH:VALUE"},
       {"0:nan", false, "'nan' is not a value in volts"},
+      {"0x5", false, "'0x5' is not a value in volts"},
+      {"0x1:5", false, "'0x1' is not a time in seconds"},
+      // Beyond the longest render a time counted in samples would overflow.
+      {"0:5,1e300:5", false, "the time 1e+300 s lies past 86400 s (24 hours), the longest render"},
+      {"86400.5:5", false, "the time 86400.5 s lies past 86400 s"},
+      {"1+86400:5", false, "the pulse's end at 86401 s lies past 86400 s"},
   };
   for (const auto& c : cases) {
     EXPECT_NE(problemWith(c.text, c.semitones).find(c.reason), std::string::npos)
