@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <vector>
 
+#include "float_fmt_chunk.h"
+#include "little_endian.h"
 #include "wave_format.h"
 
 namespace {
@@ -77,19 +80,13 @@ struct WaveWriter::Stream {
     return out ? count : 0;
   }
 
-  void store32(size_t at, int64_t value) {
-    for (int i = 0; i < 4; ++i) held[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-
-  uint32_t load32(size_t at) const {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(held[at + i]);
-    return value;
-  }
+  void store32(size_t at, int64_t value) { storeLittle(held, at, static_cast<uint64_t>(value), 4); }
+  uint32_t load32(size_t at) const { return loadLittle(held, at, 4); }
 
   // The chunks up to "data" are the header; whatever follows its size is data. RF64
   // keeps its lengths in a ds64 chunk and 0xFFFFFFFF in the 32-bit fields.
-  void send(int64_t frames) {
+  void send(int64_t frames, bool floats) {
+    if (floats) giveFloatFmtItsExtensionSize(held);
     const bool wide = held.compare(0, 4, "RF64") == 0;
     size_t at = 12;
     while (at + 8 <= held.size() && held.compare(at, 4, "data") != 0) {
@@ -177,9 +174,26 @@ std::unique_ptr<WaveWriter> WaveWriter::toFile(const std::string& path, int64_t 
                                                int sampleRate, SampleFormat format,
                                                std::string& error) {
   std::unique_ptr<WaveWriter> writer(new WaveWriter(format, nullptr));
+  writer->path_ = path;
   SF_INFO info = waveInfo(frames * frameBytes(format), sampleRate, format);
   if (!writer->open(openSoundFile(path, SFM_WRITE, info, error), error)) return nullptr;
   return writer;
+}
+
+// libsndfile writes the whole header again as it closes a file, so the fmt chunk is
+// rewritten after that; a stream's header is rewritten before it is sent.
+bool WaveWriter::rewriteFloatFmt() const {
+  if (format_ != SampleFormat::Float || path_.empty()) return true;
+  constexpr size_t kHeaderBytes = 512;  // libsndfile's header ends well before
+  std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+  std::string header(kHeaderBytes, '\0');
+  file.read(header.data(), static_cast<std::streamsize>(header.size()));
+  header.resize(static_cast<size_t>(file.gcount()));
+  file.clear();
+  if (!giveFloatFmtItsExtensionSize(header)) return static_cast<bool>(file);
+  file.seekp(0);
+  file.write(header.data(), static_cast<std::streamsize>(header.size()));
+  return static_cast<bool>(file.flush());
 }
 
 std::unique_ptr<WaveWriter> WaveWriter::toStream(std::ostream& out, int64_t frames, int sampleRate,
@@ -226,7 +240,9 @@ bool WaveWriter::take(const RenderedBlock& block) {
     error_ = sf_strerror(file_.get());
     return false;
   }
-  if (stream_ != nullptr && !stream_->sent) stream_->send(stream_->dataBytes / frameBytes());
+  if (stream_ != nullptr && !stream_->sent) {
+    stream_->send(stream_->dataBytes / frameBytes(), format_ == SampleFormat::Float);
+  }
   return true;
 }
 
@@ -235,8 +251,8 @@ bool WaveWriter::finish(std::string& error) {
     error = error_;
     return false;
   }
-  if (stream_ != nullptr && !stream_->sent) stream_->send(0);
-  if (sf_close(file_.release()) != 0) {
+  if (stream_ != nullptr && !stream_->sent) stream_->send(0, format_ == SampleFormat::Float);
+  if (sf_close(file_.release()) != 0 || !rewriteFloatFmt()) {
     error = "could not be completed";
     return false;
   }

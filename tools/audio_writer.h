@@ -34,9 +34,11 @@ class WaveWriter : public RenderSink {
   bool open(SoundFile file, std::string& error);
   static int frameBytes(SampleFormat format);
   int frameBytes() const { return frameBytes(format_); }
+  bool rewriteFloatFmt() const;
 
   SampleFormat format_;
   std::unique_ptr<Stream> stream_;
+  std::string path_;  // empty for a stream
   SoundFile file_;
   std::string error_;
   std::vector<float> floats_;  // one block's frames, interleaved
