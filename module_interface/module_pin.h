@@ -1,6 +1,7 @@
 // One connection of an instance, as the host counts pins. The pin's value itself
 // lives in the module variable named by its description, or in the pin's own
-// storage when the description names none.
+// storage when the description names none. A pin reaches the host through its module, so
+// the operations that call it are written beside ModuleBase's, in module_base.cpp.
 #pragma once
 
 #include <cstdint>
