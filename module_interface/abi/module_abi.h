@@ -28,17 +28,24 @@ extern "C" {
 typedef struct HostRecord HostRecord;
 typedef struct ModuleEvent ModuleEvent;
 
-/* The host's callback. The module always passes its own record first. */
+/* No entry starts a thread or takes a lock; calls into one instance must not overlap. */
+
+/* Returns the host's answer to the opcode. The module passes its own record first; a buffer it
+ * passes stays its own, which the host only fills. Runs inside the module entry that asks. */
 typedef intptr_t(QUORREL_CDECL *HostCallback)(HostRecord *record, int32_t opcode, int32_t index,
                                               int32_t value, intptr_t pointer, float floatArg);
-/* Takes the instance from record->self and forwards to its dispatch. */
+/* Returns what record->self's dispatch answers for the opcode; pointer stays the host's. Runs
+ * on the host's calling thread; MOD_CLOSE answers 1 once the instance and its record are freed. */
 typedef intptr_t(QUORREL_CDECL *DispatcherEntry)(HostRecord *record, int32_t opcode, int32_t index,
                                                  int32_t value, void *pointer, float floatArg);
-/* Called with record->self as the instance, on the host's event thread. */
+/* Returns nothing; the event stays the host's. Runs on the host's calling thread with
+ * record->self; a file pin's status loads the file within the call. */
 typedef void(QUORREL_CDECL *EventEntry)(void *instance, ModuleEvent *event);
-/* Called once per block with record->self; samples [start, start + count) of every pin buffer. */
+/* Returns nothing; writes samples [start, start + count) of the output buffers, which stay
+ * the host's. Runs on the host's audio thread with record->self, once per block or part of one;
+ * may read the file. */
 typedef void(QUORREL_CDECL *ProcessEntry)(void *instance, int32_t startOffset, int32_t sampleCount);
-/* The target of an EVENT_CALL. */
+/* Returns nothing; an operation of the module itself, run inside the event entry naming it. */
 typedef void(QUORREL_CDECL *CallEntry)(void *instance);
 
 #define HOST_RECORD_MAGIC 0x851773F1u
@@ -81,6 +88,7 @@ typedef struct PinInfo {
   int32_t reserved;
 } PinInfo;
 
+/* Owned by the host; the module reads it only inside the event entry. */
 struct ModuleEvent {
   int32_t word0;
   int32_t type;
@@ -103,8 +111,12 @@ typedef struct ProcessRecord {
   int32_t zero;
 } ProcessRecord;
 
-/* Exported functions; both use the C calling convention. */
+/* Exported. Returns 1 for a module the library holds, else 0; info stays the host's, and the
+ * texts written into it are the library's, valid while it is loaded. Runs on the caller's
+ * thread. */
 typedef int32_t(QUORREL_CDECL *GetModulePropertiesFn)(int32_t moduleIndex, ModuleInfo *info);
+/* Exported. Returns the new instance's record, or null; the module owns the instance until
+ * MOD_CLOSE frees it. Runs on the caller's thread and calls nothing in the host. */
 typedef HostRecord *(QUORREL_CDECL *MakeModuleFn)(int32_t moduleIndex, int32_t interfaceLevel,
                                                   HostCallback hostCallback, intptr_t hostHandle);
 
@@ -164,7 +176,11 @@ QUORREL_STATIC_ASSERT(sizeof(ModuleInfo) == 24, "ModuleInfo is 24 bytes");
 QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, hostWord12) == 12, "host word at 12");
 QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, interfaceVersion) == 20, "interfaceVersion at 20");
 QUORREL_STATIC_ASSERT(sizeof(PinInfo) == 32, "PinInfo is 32 bytes");
+QUORREL_STATIC_ASSERT(offsetof(PinInfo, direction) == 4, "direction at 4");
+QUORREL_STATIC_ASSERT(offsetof(PinInfo, datatype) == 8, "datatype at 8");
 QUORREL_STATIC_ASSERT(offsetof(PinInfo, pinName) == 12, "pinName at 12");
+QUORREL_STATIC_ASSERT(offsetof(PinInfo, defaultText) == 16, "defaultText at 16");
+QUORREL_STATIC_ASSERT(offsetof(PinInfo, datatypeExtra) == 20, "datatypeExtra at 20");
 QUORREL_STATIC_ASSERT(offsetof(PinInfo, flags) == 24, "flags at 24");
 QUORREL_STATIC_ASSERT(offsetof(PinInfo, reserved) == 28, "reserved at 28");
 QUORREL_STATIC_ASSERT(sizeof(struct ModuleEvent) == 20, "ModuleEvent is 20 bytes");
