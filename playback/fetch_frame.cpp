@@ -16,7 +16,7 @@ constexpr int32_t kBackwardSlot = kWindowFrames - 2;
 }  // namespace
 
 void PlaybackModule::fetchFrame(double position, float& left, float& right) {
-  fetchAt(position, increment > 0.0f, left, right);
+  fetchAt(position, state.increment > 0.0f, left, right);
 }
 
 void PlaybackModule::countIdleSample() {

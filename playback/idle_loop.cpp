@@ -11,7 +11,7 @@ constexpr int64_t kSleepMargin = 1000;
 void PlaybackModule::processIdle(int32_t startOffset, int32_t sampleCount) {
   if (!buffersConnected()) return;
   // Chosen on every block, so a change of Repeat is followed without a status change.
-  if (repeat == 0) {
+  if (settings.repeat == 0) {
     processPlay(startOffset, sampleCount);
   } else {
     processRepeat(startOffset, sampleCount);

@@ -11,28 +11,28 @@
 #include "steady_run.h"
 
 template <bool kRepeat>
-inline void PlaybackModule::playSample(playback::BlockState& s, float pitch, float filePos,
-                                       float& left, float& right) {
+inline void PlaybackModule::playSample(PlayState& s, const PlaySettings& f, float pitch,
+                                       float filePos, float& left, float& right) {
   if constexpr (kRepeat) {
-    const playback::RepeatRange range = playback::repeatRange(s);
-    playback::wrapIntoRange(s, range, filePos, s.playPos);
-    playback::lookupPitch(s, pitch, pitchTable());
+    const playback::RepeatRange range = playback::repeatRange(s, f);
+    playback::wrapIntoRange(f, range, filePos, s.playPos);
+    playback::lookupPitch(s, f, pitch, pitchTable());
     fetchAt(s.playPos, s.increment > 0.0f, left, right);
     playback::applySeamGain(static_cast<float>(s.playPos), range, left, right);
   } else {
-    playback::lookupPitch(s, pitch, pitchTable());
+    playback::lookupPitch(s, f, pitch, pitchTable());
     fetchAt(s.playPos, s.increment > 0.0f, left, right);
   }
   s.playPos += s.increment;
 }
 
 template <bool kRepeat>
-inline void PlaybackModule::silentSample(playback::BlockState& s, float filePos, float& left,
-                                         float& right) {
+inline void PlaybackModule::silentSample(PlayState& s, const PlaySettings& f, float filePos,
+                                         float& left, float& right) {
   if (filePos != s.prevFilePos) {
     // Repeat maps File Pos through lastFrame, plain play through the frame count, which a
     // failed refill may have lowered; taken wide, so no count can overflow.
-    const float span = kRepeat ? s.lastFrame : static_cast<float>(int64_t{frameCount} - 1);
+    const float span = kRepeat ? f.lastFrame : static_cast<float>(int64_t{frameCount} - 1);
     s.playPos = span * filePos;
     s.prevFilePos = filePos;
   }
@@ -49,18 +49,18 @@ inline void PlaybackModule::silentSample(playback::BlockState& s, float filePos,
 
 // Every step, in order, for sample i; answers whether the sample played.
 template <bool kRepeat>
-inline bool PlaybackModule::takeSample(playback::BlockState& s, const playback::BlockBuffers& b,
-                                       int32_t i) {
+inline bool PlaybackModule::takeSample(PlayState& s, const PlaySettings& f,
+                                       const playback::BlockBuffers& b, int32_t i) {
   const float filePos = b.filePos[i];
-  playback::takeRange(s, b.startAdj[i], b.endAdj[i]);
-  playback::takeRewind(s, b.rewind[i], filePos);
-  playback::takeGate(s, b.gate[i]);
+  playback::takeRange(s, f, b.startAdj[i], b.endAdj[i]);
+  playback::takeRewind(s, f, b.rewind[i], filePos);
+  playback::takeGate(s, f, b.gate[i]);
   const bool inRange = kRepeat || (s.startPos <= s.playPos && s.playPos <= s.endPos);
   const bool plays = s.playing && filePos == s.prevFilePos && inRange;
   if (plays) {
-    playSample<kRepeat>(s, b.pitch[i], filePos, b.left[i], b.right[i]);
+    playSample<kRepeat>(s, f, b.pitch[i], filePos, b.left[i], b.right[i]);
   } else {
-    silentSample<kRepeat>(s, filePos, b.left[i], b.right[i]);
+    silentSample<kRepeat>(s, f, filePos, b.left[i], b.right[i]);
   }
   b.posOut[i] = static_cast<float>(posScale * s.playPos);
   b.lengthOut[i] = s.playLength;
@@ -68,17 +68,6 @@ inline bool PlaybackModule::takeSample(playback::BlockState& s, const playback::
 }
 
 namespace playback {
-
-// What a steady run holds fixed, for the loop inside the window.
-struct SteadyRun {
-  const BlockState& state;  // the settings a wrap reads
-  const BlockBuffers& buffers;
-  RepeatRange range;
-  double step;
-  double farEnd;  // plain play: the end of the range the play moves toward
-  double scale;   // posScale
-  float length;
-};
 
 // How many samples from here on surely keep the position short of `edge`, the nearest
 // value it must not reach in the direction of play, at most `room`. Positions here lie in
@@ -136,52 +125,50 @@ inline SeamStretch seamStretch(double position, double step, const RepeatRange& 
   return stretch;
 }
 
-// What a stretch of samples writes besides each frame, for the loops that play them.
-struct StretchOut {
-  float* left;
-  float* right;
-  float* posOut;
-  float* lengthOut;
-  double step;
-  double scale;  // posOut is the advanced position times this
-  float length;
-};
+// The outputs of sample k besides its frame: the File Pos output from the position after
+// the advance, and Play Length.
+inline void writeOutputs(const BlockBuffers& b, int32_t k, double scale, double position,
+                         float length) {
+  b.posOut[k] = static_cast<float>(scale * position);
+  b.lengthOut[k] = length;
+}
 
 // The rest of sample k once its frame is in the output slots.
-inline void advanceSample(const StretchOut& out, int32_t k, double& p) {
-  p += out.step;
-  out.posOut[k] = static_cast<float>(out.scale * p);
-  out.lengthOut[k] = out.length;
+inline void advanceSample(const BlockBuffers& b, double step, double scale, float length, int32_t k,
+                          double& p) {
+  p += step;
+  writeOutputs(b, k, scale, p, length);
 }
 
 // The same with the seam gain first under Repeat: the rest of a sample that was fetched
 // with its tests.
 template <bool kRepeat>
-inline void finishSample(const RepeatRange& range, const StretchOut& out, int32_t k, double& p) {
-  if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, out.left[k], out.right[k]);
-  advanceSample(out, k, p);
+inline void finishSample(const RepeatRange& range, const BlockBuffers& b, double step, double scale,
+                         float length, int32_t k, double& p) {
+  if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, b.left[k], b.right[k]);
+  advanceSample(b, step, scale, length, k, p);
 }
 
 // One sample of a stretch with the seam gain from `origin` throughout (kGain) or none.
 template <bool kGain>
-inline void stretchSample(const WindowView& window, const StretchOut& out, float origin, int32_t k,
-                          double& p) {
+inline void stretchSample(const WindowView& window, const BlockBuffers& b, double step,
+                          double scale, float length, float origin, int32_t k, double& p) {
   if constexpr (kGain) {
-    window.fetchScaled(p, seamGain(static_cast<float>(p), origin), out.left[k], out.right[k]);
+    window.fetchScaled(p, seamGain(static_cast<float>(p), origin), b.left[k], b.right[k]);
   } else {
-    window.fetch(p, out.left[k], out.right[k]);
+    window.fetch(p, b.left[k], b.right[k]);
   }
-  advanceSample(out, k, p);
+  advanceSample(b, step, scale, length, k, p);
 }
 
 // Samples k and k + 1 side by side: each lane goes through the very operations, in the same
 // order, that stretchSample gives its sample, and the outputs of both go out in one store
 // per buffer.
 template <bool kGain>
-inline void stretchPair(const WindowView& window, const StretchOut& out, float origin, int32_t k,
-                        double& p) {
-  const double next = p + out.step;
-  const double after = next + out.step;
+inline void stretchPair(const WindowView& window, const BlockBuffers& b, double step, double scale,
+                        float length, float origin, int32_t k, double& p) {
+  const double next = p + step;
+  const double after = next + step;
   const __m128d at = _mm_set_pd(next, p);
   const __m128d offset = _mm_sub_pd(at, _mm_set1_pd(window.first));
   const __m128i slots = _mm_cvttpd_epi32(offset);
@@ -201,22 +188,22 @@ inline void stretchPair(const WindowView& window, const StretchOut& out, float o
     second = _mm_mul_ps(second, _mm_shuffle_ps(gain, gain, 0x55));
   }
   const __m128 channels = _mm_unpacklo_ps(first, second);  // l(k), l(k+1), r(k), r(k+1)
-  _mm_storel_pi(reinterpret_cast<__m64*>(out.left + k), channels);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(out.right + k), channels);
-  const __m128 positions =
-      _mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(out.scale), _mm_set_pd(after, next)));
-  _mm_storel_pi(reinterpret_cast<__m64*>(out.posOut + k), positions);
-  _mm_storel_pi(reinterpret_cast<__m64*>(out.lengthOut + k), _mm_set1_ps(out.length));
+  _mm_storel_pi(reinterpret_cast<__m64*>(b.left + k), channels);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(b.right + k), channels);
+  const __m128 positions = _mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(scale), _mm_set_pd(after, next)));
+  _mm_storel_pi(reinterpret_cast<__m64*>(b.posOut + k), positions);
+  _mm_storel_pi(reinterpret_cast<__m64*>(b.lengthOut + k), _mm_set1_ps(length));
   p = after;
 }
 
-// Samples [i, end) of a stretch. Inline and by value, so that all of it stays in registers
-// in the loop that calls it: no store to the outputs can alias a copy.
+// Samples [i, end) of a stretch. Inline and with the buffers' view by value, so that all of
+// it stays in registers in the loop that calls it: no store to the outputs can alias a copy.
 template <bool kGain>
-[[gnu::always_inline]] inline void playStretch(const WindowView window, const StretchOut out,
+[[gnu::always_inline]] inline void playStretch(const WindowView window, const BlockBuffers b,
+                                               double step, double scale, float length,
                                                float origin, int32_t i, int32_t end, double& p) {
-  for (; i + 1 < end; i += 2) stretchPair<kGain>(window, out, origin, i, p);
-  for (; i < end; ++i) stretchSample<kGain>(window, out, origin, i, p);
+  for (; i + 1 < end; i += 2) stretchPair<kGain>(window, b, step, scale, length, origin, i, p);
+  for (; i < end; ++i) stretchSample<kGain>(window, b, step, scale, length, origin, i, p);
 }
 
 // Plays samples from i on while the window holds the position, up to end, and answers the
@@ -229,42 +216,37 @@ template <bool kGain>
 // sure to pass them too (short of the window's edge, the range's end or the seam) play
 // without them.
 template <bool kRepeat, bool kForwardStep>
-[[gnu::noinline]] int32_t playInWindow(const SteadyRun& run, const WindowView window,
-                                       double& position, int32_t i, int32_t& end) {
-  const BlockState& s = run.state;
-  const float* const filePos = run.buffers.filePos;
-  float* const left = run.buffers.left;
-  float* const right = run.buffers.right;
-  float* const posOut = run.buffers.posOut;
-  float* const lengthOut = run.buffers.lengthOut;
-  const RepeatRange range = run.range;
-  const double step = run.step;
-  const double farEnd = run.farEnd;
-  const double scale = run.scale;
-  const float length = run.length;
+[[gnu::noinline]] int32_t playInWindow(const PlayState& s, const PlaySettings& f,
+                                       const BlockBuffers& buffers, const WindowView window,
+                                       double posScale, double& position, int32_t i, int32_t& end) {
+  const BlockBuffers b = buffers;
+  const RepeatRange range = repeatRange(s, f);
+  const double step = s.increment;
+  const double farEnd = kForwardStep ? s.endPos : s.startPos;
+  const double scale = posScale;
+  const float length = s.playLength;
   const int32_t stop = end;
   // The edge no sample may reach without its tests: the window's, and the range's end in
   // plain play or the seam ahead under Repeat (only where the seam lies ahead of the play).
   double edge = kForwardStep ? window.end : window.first;
   bool skipsTests = true;
   if constexpr (kRepeat) {
-    skipsTests = s.direction == (kForwardStep ? kForward : kReverse);
+    skipsTests = f.direction == (kForwardStep ? kForward : kReverse);
     const double seam = kForwardStep ? range.end : range.first;
     edge = kForwardStep ? (seam < edge ? seam : edge) : (seam > edge ? seam : edge);
   } else {
     edge = kForwardStep ? (farEnd < edge ? farEnd : edge) : (farEnd > edge ? farEnd : edge);
   }
   double p = position;
-  const StretchOut out{left, right, posOut, lengthOut, step, scale, length};
   const auto play = [&](int32_t k) {
-    window.fetch(p, left[k], right[k]);
-    finishSample<kRepeat>(range, out, k, p);
+    window.fetch(p, b.left[k], b.right[k]);
+    finishSample<kRepeat>(range, b, step, scale, length, k, p);
   };
   while (i < stop) {
     if constexpr (kRepeat) {
       // This sample's File Pos, as takeSample would take it: prevFilePos may be 0 where
       // the input is -0, and the target keeps the sign.
-      wrapIntoRange(s, range, filePos[i], p);
+      wrapIntoRange(f, range, b.filePos[i], p);
     } else if (!(kForwardStep ? p <= farEnd : farEnd <= p)) {
       end = i;
       break;
@@ -283,14 +265,14 @@ template <bool kRepeat, bool kForwardStep>
         }
         const int32_t stretchEnd = i + stretch.count;
         if (stretch.applies) {
-          playStretch<true>(window, out, stretch.origin, i, stretchEnd, p);
+          playStretch<true>(window, b, step, scale, length, stretch.origin, i, stretchEnd, p);
         } else {
-          playStretch<false>(window, out, 0.0f, i, stretchEnd, p);
+          playStretch<false>(window, b, step, scale, length, 0.0f, i, stretchEnd, p);
         }
         i = stretchEnd;
       }
     } else {
-      playStretch<false>(window, out, 0.0f, i, sure, p);
+      playStretch<false>(window, b, step, scale, length, 0.0f, i, sure, p);
       i = sure;
     }
   }
@@ -304,29 +286,26 @@ template <bool kRepeat, bool kForwardStep>
 // so this is the hot path. The loop inside the window does the work; a fetch outside it
 // takes one sample here and refills. Stops where plain play leaves its range; answers where.
 template <bool kRepeat>
-inline int32_t PlaybackModule::playSteady(playback::BlockState& s, const playback::BlockBuffers& b,
-                                          int32_t from, int32_t end) {
+inline int32_t PlaybackModule::playSteady(PlayState& s, const PlaySettings& f,
+                                          const playback::BlockBuffers& b, int32_t from,
+                                          int32_t end) {
   const bool forward = s.increment > 0.0f;
-  playback::SteadyRun run{
-      s,        b,           playback::repeatRange(s), s.increment, forward ? s.endPos : s.startPos,
-      posScale, s.playLength};
   const auto inWindow =
       forward ? &playback::playInWindow<kRepeat, true> : &playback::playInWindow<kRepeat, false>;
+  const playback::RepeatRange range = playback::repeatRange(s, f);
   double position = s.playPos;
   bool fromWindow = false;  // idleCount is 0 after a frame from the window
   int32_t i = from;
   while (i < end) {
-    const int32_t next = inWindow(run, playback::windowOf(*this), position, i, end);
+    const int32_t next = inWindow(s, f, b, playback::windowOf(*this), posScale, position, i, end);
     fromWindow = fromWindow || next > i;
     i = next;
     if (i == end) break;
     if (fromWindow) idleCount = 0;
     fromWindow = false;
     fetchOutsideWindow(position, forward, b.left[i], b.right[i]);
-    run.scale = posScale;  // a refill that fails lowers the frame count and with it the scale
-    const playback::StretchOut out{b.left,   b.right,   b.posOut,  b.lengthOut,
-                                   run.step, run.scale, run.length};
-    playback::finishSample<kRepeat>(run.range, out, i++, position);
+    // posScale is read afresh: a refill that fails lowers the frame count and with it the scale.
+    playback::finishSample<kRepeat>(range, b, s.increment, posScale, s.playLength, i++, position);
   }
   if (fromWindow) idleCount = 0;
   s.playPos = position;
@@ -342,26 +321,13 @@ void PlaybackModule::playBlock(int32_t startOffset, int32_t sampleCount) {
                                  endAdjIn + startOffset,   pitchIn + startOffset,
                                  outLeft + startOffset,    outRight + startOffset,
                                  filePosOut + startOffset, playLengthOut + startOffset};
-  playback::BlockState s{lastFrame,  rateRatio, hostRate,    loopStart,   loopEnd,
-                         rewindMode, direction, gateMode,    useFileLoop, playPos,
-                         startPos,   endPos,    playLength,  lengthScale, increment,
-                         prevRewind, prevGate,  prevFilePos, prevPitch,   playing};
+  PlayState s = state;
+  const PlaySettings f = settings;
   for (int32_t i = 0; i < sampleCount;) {
-    const bool played = takeSample<kRepeat>(s, b, i++);
+    const bool played = takeSample<kRepeat>(s, f, b, i++);
     if (played && i < sampleCount) {
-      i = playSteady<kRepeat>(s, b, i, playback::steadyUntil(b, i, sampleCount));
+      i = playSteady<kRepeat>(s, f, b, i, playback::steadyUntil(b, i, sampleCount));
     }
   }
-
-  playPos = s.playPos;
-  startPos = s.startPos;
-  endPos = s.endPos;
-  playLength = s.playLength;
-  lengthScale = s.lengthScale;
-  increment = s.increment;
-  prevRewind = s.prevRewind;
-  prevGate = s.prevGate;
-  prevFilePos = s.prevFilePos;
-  prevPitch = s.prevPitch;
-  playing = s.playing;
+  state = s;
 }

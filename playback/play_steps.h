@@ -1,12 +1,11 @@
 // The per-sample steps of the play loops that need nothing but the loop's own state.
-// The state lives in locals for the block: stores into the host's float buffers could
-// otherwise alias the module's float fields and force a reload on every sample.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
 #include "pitch_table.h"
+#include "play_state.h"
 
 namespace playback {
 
@@ -19,48 +18,23 @@ constexpr float kSeamFrames = 1000.0f;
 constexpr float kSeamFloor = 0.75f;
 constexpr float kSeamSlope = 0.00025f;
 
-struct BlockState {
-  // Fixed for the block.
-  float lastFrame;
-  float rateRatio;
-  float hostRate;
-  float loopStart;
-  float loopEnd;
-  int16_t rewindMode;
-  int16_t direction;
-  int16_t gateMode;
-  int16_t useFileLoop;
-  // Carried from sample to sample.
-  double playPos;
-  float startPos;
-  float endPos;
-  float playLength;
-  float lengthScale;
-  float increment;
-  float prevRewind;
-  float prevGate;
-  float prevFilePos;
-  float prevPitch;
-  bool playing;
-};
-
 // Start Adj and End Adj span the file; only the outer ends are clamped, so the range may
 // be empty or reversed, which then plays nothing.
-inline void takeRange(BlockState& s, float startAdj, float endAdj) {
-  s.startPos = startAdj * s.lastFrame;
+inline void takeRange(PlayState& s, const PlaySettings& f, float startAdj, float endAdj) {
+  s.startPos = startAdj * f.lastFrame;
   if (s.startPos < 0.0f) s.startPos = 0.0f;
-  s.endPos = endAdj * s.lastFrame;
-  if (s.endPos > s.lastFrame) s.endPos = s.lastFrame;
+  s.endPos = endAdj * f.lastFrame;
+  if (s.endPos > f.lastFrame) s.endPos = f.lastFrame;
   s.playLength = (s.endPos - s.startPos) * s.lengthScale;
 }
 
 // Rewinds on a step away from exactly zero, whichever its sign.
-inline void takeRewind(BlockState& s, float rewind, float filePos) {
+inline void takeRewind(PlayState& s, const PlaySettings& f, float rewind, float filePos) {
   if (rewind != 0.0f && s.prevRewind == 0.0f) {
     s.playPos = s.startPos;
-    if (s.rewindMode == kRewindToFilePos) {
-      s.playPos = filePos * s.lastFrame;
-    } else if (s.direction == kReverse) {
+    if (f.rewindMode == kRewindToFilePos) {
+      s.playPos = filePos * f.lastFrame;
+    } else if (f.direction == kReverse) {
       s.playPos = s.endPos;
     }
   }
@@ -69,8 +43,8 @@ inline void takeRewind(BlockState& s, float rewind, float filePos) {
 
 // Off/On plays while the gate is non-zero (negative included); Trigger starts on an edge
 // and leaves stopping to the loop.
-inline void takeGate(BlockState& s, float gate) {
-  const bool followsLevel = s.gateMode == kGateFollowsLevel;
+inline void takeGate(PlayState& s, const PlaySettings& f, float gate) {
+  const bool followsLevel = f.gateMode == kGateFollowsLevel;
   if (gate != 0.0f) {
     if (s.prevGate == 0.0f || followsLevel) s.playing = true;
   } else if (followsLevel) {
@@ -82,7 +56,7 @@ inline void takeGate(BlockState& s, float gate) {
 // Runs only when Pitch moves. The index is checked in floating point before truncation,
 // so NaN, infinities and huge values keep the previous step instead of indexing wildly;
 // x in (-1, 0) truncates to 0 and extrapolates below the table's first entry.
-inline void lookupPitch(BlockState& s, float pitch, const float* table) {
+inline void lookupPitch(PlayState& s, const PlaySettings& f, float pitch, const float* table) {
   if (pitch == s.prevPitch) return;
   s.prevPitch = pitch;
   const float x = (pitch + 1.0f) * static_cast<float>(kPitchStepsPerUnit);
@@ -90,11 +64,11 @@ inline void lookupPitch(BlockState& s, float pitch, const float* table) {
   const auto i = static_cast<int32_t>(x);
   const float fraction = x - static_cast<float>(i);
   const float factor = table[i] + (table[i + 1] - table[i]) * fraction;
-  s.increment = factor * s.rateRatio;
+  s.increment = factor * f.rateRatio;
   // From the speed before the sign goes on, so Play Length reads positive both ways.
-  s.lengthScale = 100.0f / (s.increment * s.hostRate);
+  s.lengthScale = 100.0f / (s.increment * f.hostRate);
   s.playLength = (s.endPos - s.startPos) * s.lengthScale;
-  if (s.direction == kReverse) s.increment = -s.increment;
+  if (f.direction == kReverse) s.increment = -s.increment;
 }
 
 struct RepeatRange {
@@ -102,22 +76,22 @@ struct RepeatRange {
   float end;
 };
 
-inline RepeatRange repeatRange(const BlockState& s) {
-  if (s.useFileLoop != 0) return {s.loopStart, s.loopEnd};
+inline RepeatRange repeatRange(const PlayState& s, const PlaySettings& f) {
+  if (f.useFileLoop != 0) return {f.loopStart, f.loopEnd};
   return {s.startPos, s.endPos};
 }
 
 // Only the side ahead of the direction of play is tested; the overshoot is dropped.
-inline void wrapIntoRange(const BlockState& s, const RepeatRange& range, float filePos,
+inline void wrapIntoRange(const PlaySettings& f, const RepeatRange& range, float filePos,
                           double& position) {
-  const bool wraps = s.direction == kForward   ? position >= range.end
-                     : s.direction == kReverse ? position <= range.first
+  const bool wraps = f.direction == kForward   ? position >= range.end
+                     : f.direction == kReverse ? position <= range.first
                                                : false;
   if (!wraps) return;
-  if (s.rewindMode == kRewindToFilePos && s.useFileLoop == 0) {
-    position = s.lastFrame * filePos;
+  if (f.rewindMode == kRewindToFilePos && f.useFileLoop == 0) {
+    position = f.lastFrame * filePos;
   } else {
-    position = s.direction == kForward ? range.first : range.end;
+    position = f.direction == kForward ? range.first : range.end;
   }
 }
 

@@ -6,10 +6,10 @@
 
 #include "module_base.h"
 #include "pitch_table.h"
+#include "play_state.h"
 
 class WaveFile;
 namespace playback {
-struct BlockState;
 struct BlockBuffers;
 }  // namespace playback
 
@@ -69,26 +69,8 @@ class PlaybackModule : public ModuleBase {
   float* filePosOut = nullptr;
   float* playLengthOut = nullptr;
 
-  float startPos = 0.0f;
-  float lastFrame = 0.0f;
-  float endPos = 1.0f;
-  float playLength = 0.0f;
-  float lengthScale = 0.0f;
-  float prevRewind = 0.0f;
-  double playPos = 0.0;
-  int16_t rewindMode = 0;
-  int16_t direction = 0;
-  float prevGate = 0.0f;
-  int16_t gateMode = 0;
-  bool playing = false;
-  float prevFilePos = 0.0f;
-  int16_t useFileLoop = 0;
-  float loopStart = 0.0f;
-  float loopEnd = 0.0f;
-  float prevPitch = 0.5f;
-  float increment = 1.0f;
-  float rateRatio = 1.0f;
-  float hostRate = 44100.0f;
+  PlayState state;
+  PlaySettings settings;
   int32_t windowFirst = 0;
   int32_t windowEnd = 0;
   float* leftBuffer = nullptr;
@@ -99,7 +81,6 @@ class PlaybackModule : public ModuleBase {
   int32_t idleCount = 0;
   int32_t idleLimit = 0;
   int32_t fileRate = 0;
-  int16_t repeat = 1;
   char resolvedPath[kResolvedPathSize] = {};
   const char* fileName = nullptr;
 
@@ -119,14 +100,15 @@ class PlaybackModule : public ModuleBase {
   template <bool kRepeat>
   void playBlock(int32_t startOffset, int32_t sampleCount);
   template <bool kRepeat>
-  bool takeSample(playback::BlockState& s, const playback::BlockBuffers& b, int32_t i);
+  bool takeSample(PlayState& s, const PlaySettings& f, const playback::BlockBuffers& b, int32_t i);
   template <bool kRepeat>
-  int32_t playSteady(playback::BlockState& s, const playback::BlockBuffers& b, int32_t from,
-                     int32_t end);
+  int32_t playSteady(PlayState& s, const PlaySettings& f, const playback::BlockBuffers& b,
+                     int32_t from, int32_t end);
   template <bool kRepeat>
-  void playSample(playback::BlockState& s, float pitch, float filePos, float& left, float& right);
+  void playSample(PlayState& s, const PlaySettings& f, float pitch, float filePos, float& left,
+                  float& right);
   template <bool kRepeat>
-  void silentSample(playback::BlockState& s, float filePos, float& left, float& right);
+  void silentSample(PlayState& s, const PlaySettings& f, float filePos, float& left, float& right);
   void countIdleSample();
 
   // The sample window (sample_window.h, fetch_frame.cpp): the in-window path is inline,

@@ -10,7 +10,7 @@ void PlaybackModule::open() {
   setProcessFunction(&processPlayEntry);
   setupPins();
   idleLimit = getBlockSize();
-  hostRate = getSampleRate();
+  settings.hostRate = getSampleRate();
   leftBuffer = new (std::nothrow) float[kWindowFrames]();
   rightBuffer = new (std::nothrow) float[kWindowFrames]();
   // The first open in the process builds the table, under the host's floating-point state
@@ -32,15 +32,15 @@ void PlaybackModule::loadFile() {
            reinterpret_cast<intptr_t>(resolvedPath));
   resolvedPath[kResolvedPathSize - 1] = '\0';  // whatever the host wrote, the path ends here
 
-  playPos = 0.0;
+  state.playPos = 0.0;
   windowFirst = 0;
   windowEnd = 0;
   lastSlotHoldsWindowEnd = false;
-  playing = false;
-  lastFrame = 0.0f;
+  state.playing = false;
+  settings.lastFrame = 0.0f;
   posScale = 0.0f;
   frameCount = 0;
-  prevPitch = 0.0f;
+  state.prevPitch = 0.0f;
 
   waveFile = new (std::nothrow) WaveFile();
   if (waveFile == nullptr || waveFile->open(resolvedPath) != WAVE_OK) return;
@@ -48,26 +48,30 @@ void PlaybackModule::loadFile() {
   const int32_t frames = waveFile->countFrames();
   frameCount = frames;
   if (frames > 1) {
-    lastFrame = static_cast<float>(frames - 1);
+    settings.lastFrame = static_cast<float>(frames - 1);
     posScale = static_cast<float>(1.0 / static_cast<double>(frames - 1));
   }
 
   const int32_t oldRate = fileRate;
   fileRate = waveFile->sampleRate();
   if (oldRate != fileRate) {
-    lengthScale = static_cast<float>(static_cast<double>(oldRate) / fileRate * lengthScale);
+    state.lengthScale =
+        static_cast<float>(static_cast<double>(oldRate) / fileRate * state.lengthScale);
   }
-  rateRatio = 1.0f;
-  if (hostRate != 0.0f) rateRatio = static_cast<float>(fileRate) / hostRate;
+  settings.rateRatio = 1.0f;
+  if (settings.hostRate != 0.0f)
+    settings.rateRatio = static_cast<float>(fileRate) / settings.hostRate;
 
-  loopStart = static_cast<float>(waveFile->loopStart());
-  loopEnd = static_cast<float>(waveFile->loopEnd());
-  if (loopEnd <= 0.0f) loopEnd = lastFrame;
+  settings.loopStart = static_cast<float>(waveFile->loopStart());
+  settings.loopEnd = static_cast<float>(waveFile->loopEnd());
+  if (settings.loopEnd <= 0.0f) settings.loopEnd = settings.lastFrame;
 }
 
 // Only the sign moves; 0, NaN and unknown directions are left alone.
 void PlaybackModule::alignIncrementWithDirection() {
-  if ((direction == 1 && increment > 0.0f) || (direction == 0 && increment < 0.0f)) {
+  float& increment = state.increment;
+  if ((settings.direction == 1 && increment > 0.0f) ||
+      (settings.direction == 0 && increment < 0.0f)) {
     increment = -increment;
   }
 }
@@ -81,7 +85,7 @@ void PlaybackModule::chooseProcessFunction() {
   if (highest < STREAM_RUN) {
     setProcessFunction(&processIdleEntry);
   } else {
-    setProcessFunction(repeat != 0 ? &processRepeatEntry : &processPlayEntry);
+    setProcessFunction(settings.repeat != 0 ? &processRepeatEntry : &processPlayEntry);
   }
 }
 

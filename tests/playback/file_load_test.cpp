@@ -18,38 +18,38 @@ TEST_F(FileLoad, AGoodFileSetsCountRangeAndRates) {
   load(writeWav(rampWav(2000, 2, 16, 44100), "a"));
   ASSERT_NE(module->waveFile, nullptr);
   EXPECT_EQ(module->frameCount, 2000);
-  EXPECT_EQ(module->lastFrame, 1999.0f);
+  EXPECT_EQ(module->settings.lastFrame, 1999.0f);
   EXPECT_EQ(module->posScale, static_cast<float>(1.0 / 1999));
   EXPECT_EQ(module->fileRate, 44100);
-  EXPECT_EQ(module->rateRatio, 0.91875f);
-  EXPECT_EQ(module->lengthScale, 0.0f) << "the first load scales the default 0";
-  EXPECT_EQ(module->loopStart, 0.0f);
-  EXPECT_EQ(module->loopEnd, 1999.0f) << "no loop: the end of the file";
-  EXPECT_EQ(module->prevPitch, 0.0f);
+  EXPECT_EQ(module->settings.rateRatio, 0.91875f);
+  EXPECT_EQ(module->state.lengthScale, 0.0f) << "the first load scales the default 0";
+  EXPECT_EQ(module->settings.loopStart, 0.0f);
+  EXPECT_EQ(module->settings.loopEnd, 1999.0f) << "no loop: the end of the file";
+  EXPECT_EQ(module->state.prevPitch, 0.0f);
   EXPECT_STREQ(module->resolvedPath, host.resolvedPath.c_str());
 }
 
 TEST_F(FileLoad, AFileAtHalfTheRateHalvesTheRatioAndDoublesTheLengthScale) {
   load(writeWav(rampWav(100, 2, 16, 44100), "first"));
-  module->lengthScale = 0.25f;
+  module->state.lengthScale = 0.25f;
   load(writeWav(rampWav(100, 1, 16, 22050), "second"));
-  EXPECT_EQ(module->rateRatio, 0.459375f);
-  EXPECT_EQ(module->lengthScale, 0.5f);
+  EXPECT_EQ(module->settings.rateRatio, 0.459375f);
+  EXPECT_EQ(module->state.lengthScale, 0.5f);
 }
 
 TEST_F(FileLoad, LoadingResetsPositionWindowAndPlayState) {
   load(writeWav(rampWav(3000), "a"));
-  module->playPos = 1234.5;
+  module->state.playPos = 1234.5;
   module->windowFirst = 1000;
   module->windowEnd = 2023;
-  module->playing = true;
-  module->prevPitch = 0.7f;
+  module->state.playing = true;
+  module->state.prevPitch = 0.7f;
   load(writeWav(rampWav(3000), "b"));
-  EXPECT_EQ(module->playPos, 0.0);
+  EXPECT_EQ(module->state.playPos, 0.0);
   EXPECT_EQ(module->windowFirst, 0);
   EXPECT_EQ(module->windowEnd, 0);
-  EXPECT_FALSE(module->playing);
-  EXPECT_EQ(module->prevPitch, 0.0f);
+  EXPECT_FALSE(module->state.playing);
+  EXPECT_EQ(module->state.prevPitch, 0.0f);
 }
 
 TEST_F(FileLoad, TakesTheFirstLoopOfTheSamplerChunk) {
@@ -68,8 +68,8 @@ TEST_F(FileLoad, TakesTheFirstLoopOfTheSamplerChunk) {
     wav.loopStart = c.start;
     wav.loopEnd = c.end;
     load(writeWav(wav, std::to_string(c.start)));
-    EXPECT_EQ(module->loopStart, c.loopStart) << c.start;
-    EXPECT_EQ(module->loopEnd, c.loopEnd) << c.start;
+    EXPECT_EQ(module->settings.loopStart, c.loopStart) << c.start;
+    EXPECT_EQ(module->settings.loopEnd, c.loopEnd) << c.start;
   }
 }
 
@@ -82,19 +82,19 @@ TEST_F(FileLoad, AFailedLoadAfterAGoodOneSilencesButKeepsRatesAndLoop) {
   load(testFolder() + "/no such file.wav");
   EXPECT_NE(module->waveFile, nullptr) << "the failed reader stays until the next load";
   EXPECT_EQ(module->frameCount, 0);
-  EXPECT_EQ(module->lastFrame, 0.0f);
+  EXPECT_EQ(module->settings.lastFrame, 0.0f);
   EXPECT_EQ(module->posScale, 0.0f);
-  EXPECT_EQ(module->loopStart, 1000.0f);
-  EXPECT_EQ(module->loopEnd, 5000.0f);
+  EXPECT_EQ(module->settings.loopStart, 1000.0f);
+  EXPECT_EQ(module->settings.loopEnd, 5000.0f);
   EXPECT_EQ(module->fileRate, 44100);
-  EXPECT_EQ(module->rateRatio, 0.91875f);
+  EXPECT_EQ(module->settings.rateRatio, 0.91875f);
 }
 
 TEST_F(FileLoad, FilesOfOneOrNoFramesLeaveTheRangeAtZero) {
   for (int32_t frames : {0, 1}) {
     load(writeWav(rampWav(frames), std::to_string(frames)));
     EXPECT_EQ(module->frameCount, frames);
-    EXPECT_EQ(module->lastFrame, 0.0f);
+    EXPECT_EQ(module->settings.lastFrame, 0.0f);
     EXPECT_EQ(module->posScale, 0.0f);
   }
 }

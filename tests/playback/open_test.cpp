@@ -17,7 +17,7 @@ TEST_F(Open, TellsTheHostOfProcessPlayBeforeAskingForThePinCount) {
 
 TEST_F(Open, TakesRateAndBlockSizeAndZeroesTheWindow) {
   makeAndOpen(48000.0f, 64);
-  EXPECT_EQ(module->hostRate, 48000.0f);
+  EXPECT_EQ(module->settings.hostRate, 48000.0f);
   EXPECT_EQ(module->idleLimit, 64);
   ASSERT_NE(module->leftBuffer, nullptr);
   ASSERT_NE(module->rightBuffer, nullptr);

@@ -36,7 +36,7 @@ const ExpectedPin kExpected[PLAYBACK_PIN_COUNT] = {
 void* boundField(PlaybackModule& m, int32_t index) {
   void* const fields[PLAYBACK_PIN_COUNT] = {
       &m.gateIn,  &m.rewindIn,  &m.fileName,   &m.filePosIn,    &m.startAdjIn, &m.endAdjIn,
-      &m.pitchIn, &m.direction, &m.repeat,     &m.useFileLoop,  &m.rewindMode, &m.gateMode,
+      &m.pitchIn, &m.settings.direction, &m.settings.repeat,     &m.settings.useFileLoop,  &m.settings.rewindMode, &m.settings.gateMode,
       &m.outLeft, &m.outRight,  &m.filePosOut, &m.playLengthOut};
   return fields[index];
 }
@@ -90,24 +90,24 @@ TEST_F(PinTable, AnIndexOutsideTheTableAnswersZeroAndLeavesTheRecordAlone) {
 TEST_F(PinTable, AFreshInstanceHoldsItsDefaults) {
   module = make(host);
   PlaybackModule& m = *module;
-  EXPECT_EQ(m.repeat, 1);
-  EXPECT_EQ(m.direction, 0);
-  EXPECT_EQ(m.rewindMode, 0);
-  EXPECT_EQ(m.gateMode, 0);
-  EXPECT_EQ(m.useFileLoop, 0);
-  EXPECT_EQ(m.endPos, 1.0f);
-  EXPECT_EQ(m.prevPitch, 0.5f);
-  EXPECT_EQ(m.increment, 1.0f);
-  EXPECT_EQ(m.rateRatio, 1.0f);
-  EXPECT_EQ(m.hostRate, 44100.0f);
-  const float zeros[] = {m.startPos, m.lastFrame,   m.playLength, m.lengthScale, m.prevRewind,
-                         m.prevGate, m.prevFilePos, m.loopStart,  m.loopEnd,     m.posScale};
+  EXPECT_EQ(m.settings.repeat, 1);
+  EXPECT_EQ(m.settings.direction, 0);
+  EXPECT_EQ(m.settings.rewindMode, 0);
+  EXPECT_EQ(m.settings.gateMode, 0);
+  EXPECT_EQ(m.settings.useFileLoop, 0);
+  EXPECT_EQ(m.state.endPos, 1.0f);
+  EXPECT_EQ(m.state.prevPitch, 0.5f);
+  EXPECT_EQ(m.state.increment, 1.0f);
+  EXPECT_EQ(m.settings.rateRatio, 1.0f);
+  EXPECT_EQ(m.settings.hostRate, 44100.0f);
+  const float zeros[] = {m.state.startPos, m.settings.lastFrame,   m.state.playLength, m.state.lengthScale, m.state.prevRewind,
+                         m.state.prevGate, m.state.prevFilePos, m.settings.loopStart,  m.settings.loopEnd,     m.posScale};
   for (float value : zeros) EXPECT_EQ(value, 0.0f);
   const int32_t intZeros[] = {m.windowFirst, m.windowEnd, m.frameCount,
                               m.idleCount,   m.idleLimit, m.fileRate};
   for (int32_t value : intZeros) EXPECT_EQ(value, 0);
-  EXPECT_EQ(m.playPos, 0.0);
-  EXPECT_FALSE(m.playing);
+  EXPECT_EQ(m.state.playPos, 0.0);
+  EXPECT_FALSE(m.state.playing);
   EXPECT_EQ(m.waveFile, nullptr);
   EXPECT_EQ(m.leftBuffer, nullptr);
   EXPECT_EQ(m.gateIn, nullptr);

@@ -20,17 +20,17 @@ TEST_F(StatusChange, DirectionFixesOnlyTheSignOfTheStep) {
   const Case cases[] = {{1, 1.0f, -1.0f}, {1, -1.0f, -1.0f}, {0, -0.5f, 0.5f}, {0, 2.0f, 2.0f},
                         {1, 0.0f, 0.0f},  {0, 0.0f, 0.0f},   {2, 1.0f, 1.0f},  {-1, -1.0f, -1.0f}};
   for (const Case& c : cases) {
-    module->direction = c.direction;
-    module->increment = c.before;
+    module->settings.direction = c.direction;
+    module->state.increment = c.before;
     pinStatus(PIN_DIRECTION, STREAM_ONE_OFF);
-    EXPECT_EQ(module->increment, c.after) << c.direction << " " << c.before;
+    EXPECT_EQ(module->state.increment, c.after) << c.direction << " " << c.before;
   }
 }
 
 TEST_F(StatusChange, OtherPinsLeaveTheStepAlone) {
-  module->direction = 1;
+  module->settings.direction = 1;
   pinStatus(PIN_GATE, STREAM_RUN);
-  EXPECT_EQ(module->increment, 1.0f);
+  EXPECT_EQ(module->state.increment, 1.0f);
 }
 
 TEST_F(StatusChange, TheHighestInputStatusChoosesTheProcessFunction) {
@@ -50,7 +50,7 @@ TEST_F(StatusChange, TheHighestInputStatusChoosesTheProcessFunction) {
   };
   for (const Case& c : cases) {
     for (int32_t i = 0; i < PLAYBACK_PIN_COUNT; ++i) pinStatus(i, STREAM_STOP);
-    module->repeat = c.repeat;
+    module->settings.repeat = c.repeat;
     pinStatus(c.pin, c.status);
     EXPECT_EQ(module->record()->processEntry, c.chosen) << c.pin << " " << c.status;
   }

@@ -147,8 +147,8 @@ TEST_F(Idle, IdlePlaysThroughTheLoopOfTheCurrentRepeatSetting) {
   set(END_ADJ, 0.1f);
   for (int16_t repeat : {1, 0, 1}) {
     SCOPED_TRACE(repeat);
-    module->repeat = repeat;
-    module->playPos = 150.0;
+    module->settings.repeat = repeat;
+    module->state.playPos = 150.0;
     run(0, 1);
     if (repeat != 0) {
       expectFrameAt(outputs, 0, frames.left[0] * 0.75f, frames.right[0] * 0.75f);

@@ -79,12 +79,12 @@ void LoopFixture::setFrom(Input pin, int32_t sample, float value) {
 }
 
 void LoopFixture::stream(bool repeatOn) {
-  module->repeat = repeatOn ? 1 : 0;
+  module->settings.repeat = repeatOn ? 1 : 0;
   pinStatus(PIN_GATE, STREAM_RUN);
 }
 
 std::pair<float, float> LoopFixture::fetch(double position, float increment) {
-  module->increment = increment;
+  module->state.increment = increment;
   float left = kUnwritten;
   float right = kUnwritten;
   const platform::TruncatingScope truncating;

@@ -28,7 +28,7 @@ class PlayLoop : public LoopFixture {
     setFrom(pin, static_cast<int32_t>(values.size()), values.back());
   }
   void setDirection(int16_t direction) {
-    module->direction = direction;
+    module->settings.direction = direction;
     pinStatus(PIN_DIRECTION, STREAM_ONE_OFF);
   }
   void expectPosition(int32_t sample, double position) {
@@ -55,7 +55,7 @@ TEST_F(PlayLoop, TheGateStartsAndStopsPlayInEitherMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start(500, static_cast<int32_t>(c.gate.size()));
-    module->gateMode = c.gateMode;
+    module->settings.gateMode = c.gateMode;
     setSignal(GATE, c.gate);
     runAll();
     double position = 0.0;
@@ -72,12 +72,12 @@ TEST_F(PlayLoop, TheGateStartsAndStopsPlayInEitherMode) {
 
 TEST_F(PlayLoop, ATriggerOutsideTheRangeClearsPlayAgain) {
   start(500, 4);
-  module->gateMode = 1;
+  module->settings.gateMode = 1;
   set(START_ADJ, 0.5f);  // the position, 0 after the load, lies below the range
   setSignal(GATE, {1, 0, 0, 0});
   runAll();
   for (int32_t i = 0; i < 4; ++i) expectSilent(i);
-  EXPECT_FALSE(module->playing);
+  EXPECT_FALSE(module->state.playing);
 }
 
 // File 1000 frames: Start Adj 0.1 and End Adj 0.9 give the range 99.9 to 899.1, and the
@@ -106,7 +106,7 @@ TEST_F(PlayLoop, RewindGoesToTheRangeOrToFilePosOnAStepAwayFromZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start(1000, 8);
-    module->rewindMode = c.rewindMode;
+    module->settings.rewindMode = c.rewindMode;
     setDirection(c.direction);
     set(START_ADJ, 0.1f);
     set(END_ADJ, 0.9f);
@@ -126,7 +126,7 @@ TEST_F(PlayLoop, AFilePosChangeMidBlockCostsOneSilentSampleAndMovesThePosition) 
   for (const Case& c : {Case{"off/on resumes", 0, true}, Case{"trigger waits", 1, false}}) {
     SCOPED_TRACE(c.name);
     start(1000, 16);
-    module->gateMode = c.gateMode;
+    module->settings.gateMode = c.gateMode;
     setSignal(GATE, {1, c.gateMode == 0 ? 1.0f : 0.0f});
     setFrom(FILE_POS, 10, 0.25f);
     runAll();
@@ -154,7 +154,7 @@ TEST_F(PlayLoop, StartAdjAboveEndAdjPlaysNothingAndCountsIdle) {
   start(1000, 8);
   set(START_ADJ, 0.6f);
   set(END_ADJ, 0.4f);
-  module->playPos = 500.0;
+  module->state.playPos = 500.0;
   runAll();
   for (int32_t i = 0; i < 8; ++i) expectSilent(i);
   EXPECT_EQ(module->idleCount, 8);
@@ -188,13 +188,13 @@ TEST_F(PlayLoop, TheAdjustmentsAreClampedOnlyAtTheOuterEnds) {
   set(START_ADJ, -0.5f);
   set(END_ADJ, 1.5f);
   runAll();
-  EXPECT_EQ(module->startPos, 0.0f);
-  EXPECT_EQ(module->endPos, 100.0f);
+  EXPECT_EQ(module->state.startPos, 0.0f);
+  EXPECT_EQ(module->state.endPos, 100.0f);
   set(START_ADJ, 1.5f);
   set(END_ADJ, -0.5f);
   runAll();
-  EXPECT_EQ(module->startPos, 150.0f);
-  EXPECT_EQ(module->endPos, -50.0f);
+  EXPECT_EQ(module->state.startPos, 150.0f);
+  EXPECT_EQ(module->state.endPos, -50.0f);
 }
 
 // Pitch is 0.1 per octave around 0.5; the step is measured after one playing sample
@@ -227,7 +227,7 @@ TEST_F(PlayLoop, PitchSetsTheStepThroughTheTableOrLeavesItAlone) {
     start(1000, 2);
     setSignal(PITCH, {0.5f, c.pitch});
     runAll();
-    EXPECT_NEAR(module->increment, c.increment, c.tolerance);
+    EXPECT_NEAR(module->state.increment, c.increment, c.tolerance);
     EXPECT_TRUE(std::isfinite(outputs[LEFT][1]));
   }
 }
@@ -236,9 +236,9 @@ TEST_F(PlayLoop, PlayingBackwardNegatesTheStepButNotPlayLength) {
   start(1001, 2);
   setDirection(1);
   set(PITCH, 0.6f);
-  module->playPos = 500.0;
+  module->state.playPos = 500.0;
   runAll();
-  EXPECT_NEAR(module->increment, -2.0f, 2e-3f);
+  EXPECT_NEAR(module->state.increment, -2.0f, 2e-3f);
   EXPECT_GT(outputs[LENGTH_OUT][1], 0.0f);
 }
 
@@ -256,7 +256,7 @@ TEST_F(PlayLoop, PlayLengthIsTheRangeInMillisecondsOverTen) {
   start(1001, 4);
   set(START_ADJ, 0.25f);
   set(END_ADJ, 0.75f);
-  module->playPos = 250.0;
+  module->state.playPos = 250.0;
   runAll();
   for (int32_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(outputs[LENGTH_OUT][i], 500 * 100 / 44100.0f);
   set(END_ADJ, 0.5f);  // follows the range on every sample, with no new lookup
@@ -317,7 +317,7 @@ TEST_F(PlayLoop, AHostileBlockShapeChangesNothing) {
     clearCalls();
     run(c.start, c.count);
     for (const auto& output : outputs) EXPECT_EQ(output[0], kUnwritten);
-    EXPECT_EQ(module->playPos, 0.0);
+    EXPECT_EQ(module->state.playPos, 0.0);
     EXPECT_TRUE(host.calls.empty());
   }
 }
@@ -461,7 +461,7 @@ TEST_F(PlayLoop, AnInputChangeInsideASteadyRunActsOnItsOwnSample) {
         expectSilent(at);
       }
       if (at + 1 < 64 && c.next != -1) {
-        expectPosition(at + 1, c.next == -2 ? at + module->increment : c.next);
+        expectPosition(at + 1, c.next == -2 ? at + module->state.increment : c.next);
       }
     }
   }

@@ -32,7 +32,7 @@ TEST_F(RepeatLoop, ARangeOf0To100WrapsBeforeFrame100AndDipsFromFrame0) {
   start(rampWav(1001), 250);
   set(END_ADJ, 0.1f);
   runAll();
-  ASSERT_EQ(module->endPos, 100.0f);
+  ASSERT_EQ(module->state.endPos, 100.0f);
   struct Case {
     int32_t sample;
     int32_t frame;
@@ -52,8 +52,8 @@ TEST_F(RepeatLoop, ARangeOf5000To20000DipsAtBothEnds) {
   set(START_ADJ, 0.25f);
   inputs[REWIND][0] = 1.0f;  // to the range start
   runAll();
-  ASSERT_EQ(module->startPos, 5000.0f);
-  ASSERT_EQ(module->endPos, 20000.0f);
+  ASSERT_EQ(module->state.startPos, 5000.0f);
+  ASSERT_EQ(module->state.endPos, 20000.0f);
   struct Case {
     int32_t frame;
     float gain;
@@ -71,7 +71,7 @@ TEST_F(RepeatLoop, ARangeOf5000To20000DipsAtBothEnds) {
 // lastFrame 4096: the range 3072 to 3082, all of it within the dip of the repeat end.
 TEST_F(RepeatLoop, BackwardPlayWrapsAtTheRangeStartToTheRangeEnd) {
   start(rampWav(4097), 12);
-  module->direction = 1;
+  module->settings.direction = 1;
   pinStatus(PIN_DIRECTION, STREAM_ONE_OFF);
   set(START_ADJ, 0.75f);
   set(END_ADJ, 0.75244140625f);
@@ -88,12 +88,12 @@ TEST_F(RepeatLoop, BackwardPlayWrapsAtTheRangeStartToTheRangeEnd) {
 TEST_F(RepeatLoop, UseFileLoopRepeatsTheFilesLoopWhileRewindKeepsTheAdjustedRange) {
   const TestWav wav = loopedRamp(3001, 1000, 2000);
   start(wav, 1800);
-  module->useFileLoop = 1;
+  module->settings.useFileLoop = 1;
   set(START_ADJ, 0.1f);
   set(END_ADJ, 0.9f);
   inputs[REWIND][0] = 1.0f;
   runAll();
-  ASSERT_EQ(module->startPos, 300.0f);
+  ASSERT_EQ(module->state.startPos, 300.0f);
   expectScaledFrame(0, 300.0, seamGain(300.0f));
   expectScaledFrame(1699, 1999.0, seamGain(1.0f));
   expectScaledFrame(1700, 1000.0, 1.0f);  // exactly 1000 from frame 0: full level
@@ -111,14 +111,14 @@ TEST_F(RepeatLoop, AWrapGoesToTheFilePosTargetOnlyWithoutTheFileLoop) {
     SCOPED_TRACE(c.name);
     const TestWav wav = loopedRamp(3001, 100, 200);
     start(wav, 40);
-    module->useFileLoop = c.useFileLoop;
-    module->rewindMode = 1;
+    module->settings.useFileLoop = c.useFileLoop;
+    module->settings.rewindMode = 1;
     set(START_ADJ, 0.0f);
     set(END_ADJ, 0.01f);  // 30
     set(FILE_POS, 0.5f);
     // Sample 0 takes the File Pos over (silent); from 170 on, both ranges lie behind.
-    module->playPos = 195.0;
-    module->prevFilePos = 0.5f;
+    module->state.playPos = 195.0;
+    module->state.prevFilePos = 0.5f;
     runAll();
     const bool loop = c.useFileLoop != 0;
     expectScaledFrame(0, loop ? 195.0 : c.target, loop ? seamGain(195.0f) : 1.0f);
@@ -128,18 +128,18 @@ TEST_F(RepeatLoop, AWrapGoesToTheFilePosTargetOnlyWithoutTheFileLoop) {
 
 TEST_F(RepeatLoop, ATargetPastTheRepeatEndHoldsOneFrame) {
   start(rampWav(3001), 6);
-  module->rewindMode = 1;
+  module->settings.rewindMode = 1;
   set(END_ADJ, 0.5f);    // 1500
   set(FILE_POS, 0.75f);  // 2250, beyond it
-  module->prevFilePos = 0.75f;
-  module->playPos = 1500.0;
+  module->state.prevFilePos = 0.75f;
+  module->state.playPos = 1500.0;
   runAll();
   for (int32_t i = 0; i < 6; ++i) expectScaledFrame(i, 2250.0, seamGain(750.0f));
 }
 
 TEST_F(RepeatLoop, TriggerModePlaysOnThroughSilenceAndWraps) {
   start(rampWav(1001), 320);
-  module->gateMode = 1;
+  module->settings.gateMode = 1;
   set(END_ADJ, 0.1f);
   set(GATE, 0.0f);
   inputs[GATE][0] = 1.0f;         // one trigger
@@ -151,7 +151,7 @@ TEST_F(RepeatLoop, TriggerModePlaysOnThroughSilenceAndWraps) {
     const int32_t frame = (50 + i - 151) % 100;
     expectScaledFrame(i, frame, seamGain(static_cast<float>(frame)));
   }
-  EXPECT_TRUE(module->playing);
+  EXPECT_TRUE(module->state.playing);
 }
 
 TEST_F(RepeatLoop, OffOnModeStopsWithTheGate) {
@@ -182,7 +182,7 @@ TEST_F(RepeatLoop, SilenceAtNegativePositionsStaysSilence) {
 TEST_F(RepeatLoop, ALoopEndAtTheFrameCountPlaysTheLastFrameAsItsOwnNeighbour) {
   const TestWav wav = loopedRamp(1030, 0, 1030, 22050);  // half the host's rate: a step of 0.5
   start(wav, 2061);
-  module->useFileLoop = 1;
+  module->settings.useFileLoop = 1;
   runAll();
   expectScaledFrame(2058, 1029.0, seamGain(1.0f));
   expectScaledFrame(2059, 1029.0, seamGain(0.5f));
@@ -194,8 +194,8 @@ TEST_F(RepeatLoop, ALoopEndAtTheFrameCountPlaysTheLastFrameAsItsOwnNeighbour) {
 TEST_F(RepeatLoop, PositionsPastTheFileCountAsIdleUntilAFrameSounds) {
   const TestWav wav = loopedRamp(100, 90, 150);
   start(wav, 64);
-  module->useFileLoop = 1;
-  module->playPos = 90.0;
+  module->settings.useFileLoop = 1;
+  module->state.playPos = 90.0;
   run(0, 30);  // 90 to 99 sound, 100 to 119 do not
   EXPECT_EQ(module->idleCount, 20);
   expectFrameAt(outputs, 29, 0.0f, 0.0f);
@@ -217,11 +217,11 @@ TEST_F(RepeatLoop, FramesFromTheWindowStartTheIdleCountAfresh) {
     SCOPED_TRACE(c.blocks[1]);
     const TestWav wav = loopedRamp(200, -20, 50);
     start(wav, 126);
-    ASSERT_EQ(module->loopStart, -20.0f);
-    module->useFileLoop = 1;
-    module->direction = 1;
+    ASSERT_EQ(module->settings.loopStart, -20.0f);
+    module->settings.useFileLoop = 1;
+    module->settings.direction = 1;
     pinStatus(PIN_DIRECTION, STREAM_ONE_OFF);
-    module->playPos = 50.0;
+    module->state.playPos = 50.0;
     int32_t first = 0;
     for (size_t k = 0; k < c.blocks.size(); ++k) {
       run(first, c.blocks[k]);

@@ -65,14 +65,14 @@ class SteadyPath : public LoopFixture {
     }
     Played p{};
     for (int32_t k = 0; k < kOutputs; ++k) p.outputs[k] = outputs[k];
-    p.playPos = module->playPos;
-    const float state[6] = {module->startPos,    module->endPos,    module->playLength,
-                            module->lengthScale, module->increment, module->posScale};
+    p.playPos = module->state.playPos;
+    const float state[6] = {module->state.startPos,    module->state.endPos,    module->state.playLength,
+                            module->state.lengthScale, module->state.increment, module->posScale};
     std::memcpy(p.state, state, sizeof state);
     const int32_t counts[4] = {module->idleCount, module->frameCount, module->windowFirst,
                                module->windowEnd};
     std::memcpy(p.counts, counts, sizeof counts);
-    p.playing = module->playing;
+    p.playing = module->state.playing;
     p.entry = module->currentProcess().entry;
     return p;
   }
@@ -87,12 +87,12 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
       {"forward through the end of the file", false, 2000, 2100, nullptr, [] {}},
       {"forward onto the end of the range", false, 2000, 300, nullptr,
        [this] { set(END_ADJ, 100.0f / 1999.0f); }},
-      {"backward from the end", false, 3000, 2500, [](PlaybackModule& m) { m.direction = 1; },
+      {"backward from the end", false, 3000, 2500, [](PlaybackModule& m) { m.settings.direction = 1; },
        [this] {
          inputs[REWIND][0] = 1.0f;
          set(END_ADJ, 1.0f);
        }},
-      {"trigger mode with gate pulses", false, 2000, 600, [](PlaybackModule& m) { m.gateMode = 1; },
+      {"trigger mode with gate pulses", false, 2000, 600, [](PlaybackModule& m) { m.settings.gateMode = 1; },
        [&] { alternate(GATE, 0.0f, 1.0f, 37); }},
       {"silence long enough to hand over to idle", false, 500, 900, nullptr, [] {}},
       {"a nan pitch", false, 2000, 200, nullptr, [this] { setFrom(PITCH, 50, kNan); }},
@@ -105,15 +105,15 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
       {"repeat over a short range", true, 2000, 1500, nullptr, [this] { set(END_ADJ, 0.05f); }},
       {"repeat backward over the file's loop", true, 4000, 3000,
        [](PlaybackModule& m) {
-         m.direction = 1;
-         m.useFileLoop = 1;
+         m.settings.direction = 1;
+         m.settings.useFileLoop = 1;
        },
        [this] { set(PITCH, 0.63f); }},
       {"repeat over a loop that runs past a file shorter than its count", true, 2000, 2500,
        [](PlaybackModule& m) {
-         m.useFileLoop = 1;
-         m.loopStart = 1500.0f;
-         m.loopEnd = 2600.0f;
+         m.settings.useFileLoop = 1;
+         m.settings.loopStart = 1500.0f;
+         m.settings.loopEnd = 2600.0f;
          m.frameCount = 2300;
        },
        [] {}},
@@ -125,7 +125,7 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
        },
        48000.0f},
       {"repeat to the file pos target", true, 2000, 1200,
-       [](PlaybackModule& m) { m.rewindMode = 1; },
+       [](PlaybackModule& m) { m.settings.rewindMode = 1; },
        [this] {
          set(END_ADJ, 0.3f);
          setFrom(FILE_POS, 7, 0.2f);
@@ -140,7 +140,7 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
          set(END_ADJ, 40.0f / 1999.0f);
        }},
       {"backward at a step of about 1.41 onto the start of the range", false, 3000, 2000,
-       [](PlaybackModule& m) { m.direction = 1; },
+       [](PlaybackModule& m) { m.settings.direction = 1; },
        [this] {
          inputs[REWIND][0] = 1.0f;
          set(START_ADJ, 0.5f);
@@ -159,8 +159,8 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
        }},
       {"repeat backward from past the range through where the dips begin and end", true, 8000, 8500,
        [](PlaybackModule& m) {
-         m.direction = 1;
-         m.playPos = 7999.0;
+         m.settings.direction = 1;
+         m.state.playPos = 7999.0;
        },
        [this] {
          set(START_ADJ, 0.25f);
@@ -169,8 +169,8 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
        }},
       {"a file pos target of -0 with the position held", true, 2000, 100,
        [](PlaybackModule& m) {
-         m.rewindMode = 1;
-         m.direction = 1;
+         m.settings.rewindMode = 1;
+         m.settings.direction = 1;
        },
        [&] {
          alternate(FILE_POS, 0.0f, -0.0f, 1);

@@ -112,7 +112,7 @@ TEST_F(SampleWindow, BackwardPlayCarriesTheWindowDownAndForwardAgain) {
 
 TEST_F(SampleWindow, BackwardPlayAtStepOneSoundsEveryFrameDownToZero) {
   load(rampWav(2000));
-  module->direction = 1;
+  module->settings.direction = 1;
   pinStatus(PIN_DIRECTION, STREAM_ONE_OFF);
   stream(false);
   connect(2002);
@@ -238,7 +238,7 @@ TEST_F(SampleWindow, AFailedReadEndsTheFileWhereItFailed) {
     stream(false);
     const int32_t failing = c.frameCount - static_cast<int32_t>(c.from);
     connect(failing + 2);
-    module->playPos = c.from;
+    module->state.playPos = c.from;
     runAll();
     for (int32_t k = 0; k < failing; ++k) {
       const auto frame = static_cast<size_t>(c.from) + static_cast<size_t>(k);
@@ -263,12 +263,12 @@ TEST_F(SampleWindow, AfterAFailedReadFilePosMapsThroughTheLoweredFrameCount) {
   failReadsAfter(wav, 0);
   stream(false);
   connect(2);
-  module->playPos = 1000.0;
+  module->state.playPos = 1000.0;
   setFrom(FILE_POS, 1, 0.5f);
   runAll();
   ASSERT_EQ(module->frameCount, 1000);
   EXPECT_FLOAT_EQ(outputs[POS_OUT][1], 0.5f);
-  module->rewindMode = 1;
+  module->settings.rewindMode = 1;
   set(FILE_POS, 0.5f);
   set(REWIND, 1.0f);
   run(0, 1);
