@@ -1,6 +1,7 @@
 #include "fuzz_host.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -123,7 +124,7 @@ void FuzzHost::load(FileChoice file) {
   sendStatus(kFilePin, STREAM_ONE_OFF);
 }
 
-void FuzzHost::play(const BlockStep& step) {
+void FuzzHost::prepare(const BlockStep& step) {
   if (step.changesList && variables_[step.listPin]) {
     *static_cast<int16_t*>(variables_[step.listPin]) = step.listValue;
     sendStatus(step.listPin, STREAM_ONE_OFF);
@@ -131,15 +132,37 @@ void FuzzHost::play(const BlockStep& step) {
   if (step.reloads) load(step.file);
   if (step.sendsStatus) sendStatus(step.statusPin, step.status);
   feed(step);
-  if (!sleeping_) {
-    if (step.splitAt > 0) {
-      process(0, step.splitAt);
-      process(step.splitAt, setup_.blockSize - step.splitAt);
-    } else {
-      process(0, setup_.blockSize);
+}
+
+// Checking every slot after every call would cost the square of the block size when a call
+// plays one sample; there, each call checks its own slots and a guard's worth after them,
+// and the last call the whole buffer.
+void FuzzHost::process(const std::vector<int32_t>& calls) {
+  int32_t start = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    processCall(start, calls[i], calls.size() <= 2 || i + 1 == calls.size());
+    start += calls[i];
+  }
+  if (start != setup_.blockSize) std::abort();
+}
+
+void FuzzHost::expectSameOutputsAs(const FuzzHost& twin, int32_t block) const {
+  for (int32_t pin = kFirstOutputPin; pin < kPinCount; ++pin) {
+    const std::vector<float>& ours = buffers_[pin];
+    const std::vector<float>& theirs = twin.buffers_[pin];
+    for (size_t s = 0; s < ours.size(); ++s) {
+      uint32_t a, b;
+      std::memcpy(&a, &ours[s], sizeof a);
+      std::memcpy(&b, &theirs[s], sizeof b);
+      if (a == b) continue;
+      std::fprintf(stderr,
+                   "twin mismatch: block %d, output pin %d, sample %zu: %.9g (0x%08x) played in "
+                   "one or two calls, %.9g (0x%08x) in smaller ones\n",
+                   block, pin, s, static_cast<double>(ours[s]), a, static_cast<double>(theirs[s]),
+                   b);
+      std::abort();
     }
   }
-  clock_ += setup_.blockSize;
 }
 
 void FuzzHost::feed(const BlockStep& step) {
@@ -154,23 +177,26 @@ void FuzzHost::feed(const BlockStep& step) {
   }
 }
 
-void FuzzHost::process(int32_t start, int32_t count) {
+void FuzzHost::processCall(int32_t start, int32_t count, bool checksAll) {
   const platform::FpState before = platform::currentFpState();
   record_->processEntry(record_->self, start, count);
   checkFpStateIs(before);
-  checkOutputs(start + count);
+  const int32_t writtenTo = start + count;
+  const auto size = static_cast<int32_t>(buffers_[kFirstOutputPin].size());
+  checkOutputs(checksAll ? 0 : start, writtenTo, checksAll ? size : writtenTo + kGuard);
 }
 
-// Earlier calls of the block wrote up to `start`; this one up to `writtenTo` and no further.
-void FuzzHost::checkOutputs(int32_t writtenTo) const {
+// Earlier calls of the block wrote up to `start`; this one up to `writtenTo` and no further
+// (checked up to `checkedTo`).
+void FuzzHost::checkOutputs(int32_t start, int32_t writtenTo, int32_t checkedTo) const {
   for (int32_t pin = kFirstOutputPin; pin < kPinCount; ++pin) {
     const std::vector<float>& buffer = buffers_[pin];
-    for (size_t s = 0; s < buffer.size(); ++s) {
-      if (isSentinel(buffer[s]) != (static_cast<int32_t>(s) >= writtenTo)) std::abort();
+    for (int32_t s = start; s < checkedTo; ++s) {
+      if (isSentinel(buffer[static_cast<size_t>(s)]) != (s >= writtenTo)) std::abort();
     }
   }
   for (int32_t pin : {kOutputLeft, kOutputRight}) {
-    for (int32_t s = 0; s < writtenTo; ++s) {
+    for (int32_t s = start; s < writtenTo; ++s) {
       const float sample = buffers_[pin][static_cast<size_t>(s)];
       if (!std::isfinite(sample) || std::fabs(sample) > kLargestOutput) std::abort();
       if (fileMissing_ && sample != 0.0f) std::abort();

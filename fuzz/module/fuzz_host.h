@@ -3,7 +3,8 @@
 // might, and aborts on anything a host could not live with: an output slot left unwritten
 // or written outside the call's range, an audio output not finite or beyond full scale, or
 // not silent while no file is loaded, a floating-point setting not given back, a host call
-// no module should make.
+// no module should make. Two of them, fed alike but cut into other process calls, must
+// give the same bits on every output.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,18 @@ class FuzzHost {
   FuzzHost(const FuzzHost&) = delete;
   FuzzHost& operator=(const FuzzHost&) = delete;
 
-  // Sends the step's events, then has the instance play one block.
-  void play(const BlockStep& step);
+  // One block: the step's events and input signals first, then, while the host is awake,
+  // process calls of the given sample counts, which sum to the block size.
+  void prepare(const BlockStep& step);
+  // Asleep once the instance asked for it, until the next event; a host that does not honour
+  // the request never sleeps.
+  bool awake() const { return !sleeping_; }
+  void process(const std::vector<int32_t>& calls);
+  void endBlock() { clock_ += setup_.blockSize; }
+
+  // Aborts, saying where, unless every output slot of this block holds the same bits in
+  // `twin`, which played the same block in other calls.
+  void expectSameOutputsAs(const FuzzHost& twin, int32_t block) const;
 
  private:
   static intptr_t QUORREL_CDECL callback(HostRecord* record, int32_t opcode, int32_t index,
@@ -40,8 +51,8 @@ class FuzzHost {
   void sendStatus(int32_t pin, int32_t status);
   void load(FileChoice file);
   void feed(const BlockStep& step);
-  void process(int32_t start, int32_t count);
-  void checkOutputs(int32_t writtenTo) const;
+  void processCall(int32_t start, int32_t count, bool checksAll);
+  void checkOutputs(int32_t start, int32_t writtenTo, int32_t checkedTo) const;
 
   const platform::FpState callerFpState_;
   const HostSetup setup_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -77,6 +78,8 @@ BlockStep takeStep(ByteSource& in, int32_t blockSize) {
   step.file = static_cast<FileChoice>((actions >> 3) % 3);
   if ((actions & 32) && blockSize > 1)
     step.splitAt = 1 + static_cast<int32_t>(split % (blockSize - 1));
+  step.twinSplitsAtRandom = actions & 64;
+  step.twinSeed = argument << 8 | split;
   return step;
 }
 
@@ -92,4 +95,24 @@ FuzzScript parseScript(const uint8_t* data, size_t size) {
   script.wave = data + used;
   script.waveBytes = size - used;
   return script;
+}
+
+std::vector<int32_t> hostCalls(const BlockStep& step, int32_t blockSize) {
+  if (step.splitAt == 0) return {blockSize};
+  return {step.splitAt, blockSize - step.splitAt};
+}
+
+// Random lengths spread over every scale: a power of two drawn first, then a length below it,
+// so short calls come often and a call of half the block now and then.
+std::vector<int32_t> twinCalls(const BlockStep& step, int32_t blockSize) {
+  if (!step.twinSplitsAtRandom) return std::vector<int32_t>(static_cast<size_t>(blockSize), 1);
+  std::minstd_rand random(step.twinSeed + 1);
+  std::vector<int32_t> calls;
+  for (int32_t left = blockSize; left > 0;) {
+    const auto scale = int32_t{1} << (random() % 13);
+    const int32_t count = std::min(left, 1 + static_cast<int32_t>(random() % scale));
+    calls.push_back(count);
+    left -= count;
+  }
+  return calls;
 }

@@ -50,6 +50,10 @@ struct BlockStep {
   bool reloads;  // a status event on the file pin, naming `file`
   FileChoice file;
   int32_t splitAt;  // 0: the block in one process call; else the first call's sample count
+  // The twin plays the block one sample per call, or, when this is set, in calls of random
+  // lengths drawn from twinSeed.
+  bool twinSplitsAtRandom;
+  uint32_t twinSeed;
 };
 
 struct FuzzScript {
@@ -60,3 +64,8 @@ struct FuzzScript {
 };
 
 FuzzScript parseScript(const uint8_t* data, size_t size);
+
+// The sample counts of the process calls that play one block, in order, summing to the
+// block size: the host's one or two calls, and the twin's many.
+std::vector<int32_t> hostCalls(const BlockStep& step, int32_t blockSize);
+std::vector<int32_t> twinCalls(const BlockStep& step, int32_t blockSize);

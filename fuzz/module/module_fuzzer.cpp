@@ -1,6 +1,9 @@
-// The whole module as a host meets it: the library loaded by path, one instance per input,
+// The whole module as a host meets it: the library loaded by path, two instances per input,
 // set up, fed and sent events as the input's script says, over the input's WAVE file. Only
-// the exports and the interface header are used; fuzz_host.h says what aborts.
+// the exports and the interface header are used; fuzz_host.h says what aborts. The second
+// instance, a twin, gets the same events and inputs but plays each block one sample per
+// call, or in calls of random lengths, and must answer every output sample with the same
+// bits: the loops' fast paths against their plainest use.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FuzzScript script = parseScript(data, size);
   const ScratchFiles files(script.wave, script.waveBytes);
   FuzzHost host(moduleExports(), script.setup, files);
-  for (const BlockStep& step : script.steps) host.play(step);
+  FuzzHost twin(moduleExports(), script.setup, files);
+  const int32_t blockSize = script.setup.blockSize;
+  for (size_t block = 0; block < script.steps.size(); ++block) {
+    const BlockStep& step = script.steps[block];
+    host.prepare(step);
+    twin.prepare(step);
+    // The twin gets the very calls the host gets, its own requests to sleep aside: where a
+    // block is cut decides when such a request comes, and nothing that sounds.
+    if (host.awake()) {
+      host.process(hostCalls(step, blockSize));
+      twin.process(twinCalls(step, blockSize));
+    }
+    host.endBlock();
+    twin.endBlock();
+    host.expectSameOutputsAs(twin, static_cast<int32_t>(block));
+  }
   return 0;
 }
