@@ -25,10 +25,15 @@ int32_t WaveFile::open(std::unique_ptr<platform::File> file) {
   if (!file) return WAVE_ERR_OPEN;
   readHandle = std::move(file);
   mode = WAVE_MODE_READ;
+  stop_.fileBytes = readHandle->size();
   // A short or failed read leaves the rest of the header as it was, which the id test catches.
   int32_t delivered = 0;
   readHandle->read(riffHeader, RIFF_HEADER_BYTES, delivered);
-  if (loadLe32(riffHeader) != ID_RIFF || loadLe32(riffHeader + 8) != ID_WAVE) {
+  const bool riff = loadLe32(riffHeader) == ID_RIFF;
+  if (!riff || loadLe32(riffHeader + 8) != ID_WAVE) {
+    stop_.reason = riff ? WalkEnd::NotWaveForm : WalkEnd::NotRiff;
+    stop_.offset = riff ? 8 : 0;
+    stop_.id = loadLe32(riffHeader + stop_.offset);
     return WAVE_ERR_NOT_WAVE;
   }
   const int32_t result = walkChunks();
@@ -39,35 +44,70 @@ int32_t WaveFile::open(std::unique_ptr<platform::File> file) {
 int32_t WaveFile::walkChunks() {
   // Kept across headers: a header cut short at the end of the file keeps the previous one's
   // bytes where it has none of its own.
-  uint8_t header[CHUNK_HEADER_BYTES] = {};
+  Header header = {RIFF_HEADER_BYTES, {}, true};
+  Header previous = header;
   const auto walkEnded = [this] {
     return fmtId == ID_FMT && dataId == ID_DATA ? WAVE_OK : WAVE_ERR_CHUNKS;
   };
   for (;;) {
-    if (fmtId == ID_FMT && dataId == ID_DATA && smplId == ID_SMPL) return WAVE_OK;
+    header.offset = readHandle->position();
+    if (fmtId == ID_FMT && dataId == ID_DATA && smplId == ID_SMPL) {
+      return stopAt(WalkEnd::AllSeen, {header.offset, {}, true}, WAVE_OK);
+    }
     int32_t delivered = 0;
-    if (!readHandle->read(header, CHUNK_HEADER_BYTES, delivered)) return WAVE_ERR_READ;
-    const uint32_t id = loadLe32(header);
-    const int32_t size = loadLeI32(header + 4);
+    if (!readHandle->read(header.bytes, CHUNK_HEADER_BYTES, delivered)) {
+      return stopAt(WalkEnd::ReadFailed, header, WAVE_ERR_READ);
+    }
+    header.whole = delivered == CHUNK_HEADER_BYTES;
+    const uint32_t id = loadLe32(header.bytes);
+    const int32_t size = loadLeI32(header.bytes + 4);
     const int32_t bodyStart = readHandle->position();
     // Streaming writers leave a placeholder size such as 0xFFFFFFFF: the data runs to the end.
     if (delivered > 0 && id == ID_DATA && size < 0 && fmtId == ID_FMT) {
       takeData(size);
-      return WAVE_OK;
+      return stopAt(WalkEnd::StreamingData, header, WAVE_OK);
     }
-    if (delivered == 0 || static_cast<int32_t>(id) <= 0 || size <= 0) return walkEnded();
+    if (delivered == 0) {
+      const WalkEnd end = endOfFile(previous, header.offset);
+      return stopAt(end, end == WalkEnd::FileEnd ? header : previous, walkEnded());
+    }
+    // The last bytes of the file, too few for a header, that cannot be one either.
+    const bool ends = static_cast<int32_t>(id) <= 0 || size <= 0;
+    if (ends && !header.whole) return stopAt(WalkEnd::StrayBytes, header, walkEnded());
+    if (static_cast<int32_t>(id) <= 0) return stopAt(WalkEnd::NotAHeader, header, walkEnded());
+    if (size == 0) return stopAt(WalkEnd::EmptyChunk, header, walkEnded());
+    if (size < 0) return stopAt(WalkEnd::HugeChunk, header, walkEnded());
     if (id == ID_FMT) {
-      if (takeFormat(size) != WAVE_SCANNING) return WAVE_ERR_FORMAT;
+      if (takeFormat(size) != WAVE_SCANNING) {
+        return stopAt(WalkEnd::FormatRefused, header, WAVE_ERR_FORMAT);
+      }
     } else if (id == ID_DATA) {
-      if (fmtId != ID_FMT) return WAVE_ERR_CHUNKS;
+      if (fmtId != ID_FMT) return stopAt(WalkEnd::DataBeforeFormat, header, WAVE_ERR_CHUNKS);
       takeData(size);
     } else if (id == ID_SMPL) {
       takeSampler(size);
     }
     const int64_t next = nextHeaderAt(bodyStart, size);
-    if (next > kLastOffset) return walkEnded();
+    if (next > kLastOffset) return stopAt(WalkEnd::PastLastOffset, header, walkEnded());
     readHandle->seek(static_cast<int32_t>(next), platform::SeekFrom::kBegin);
+    previous = header;
   }
+}
+
+int32_t WaveFile::stopAt(WalkEnd reason, const Header& header, int32_t result) {
+  const bool atFileEnd = reason == WalkEnd::FileEnd;
+  stop_.reason = reason;
+  stop_.offset = header.offset;
+  stop_.id = atFileEnd ? 0 : loadLe32(header.bytes);
+  stop_.statedSize = atFileEnd ? 0 : loadLe32(header.bytes + 4);
+  return result;
+}
+
+// Nothing more to read at `offset`: the file ends there, or the chunk before claimed more
+// bytes than it holds and sent the walk past its end.
+WalkEnd WaveFile::endOfFile(const Header& previous, int64_t offset) const {
+  if (stop_.fileBytes < 0 || offset <= stop_.fileBytes) return WalkEnd::FileEnd;
+  return previous.whole ? WalkEnd::PastFileEnd : WalkEnd::StrayBytes;
 }
 
 // Past the body and, after an odd one, its pad byte where the file has one.
@@ -105,6 +145,7 @@ void WaveFile::takeSampler(int32_t size) {
 
 void WaveFile::takeData(int32_t size) {
   dataId = ID_DATA;
+  stop_.dataStatedSize = static_cast<uint32_t>(size);
   dataStart = readHandle->position();
   dataSize = heldAfter(dataStart, size);
   dataEnd = dataStart + dataSize;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "file_access.h"
+#include "walk_stop.h"
 #include "wave_format.h"
 
 // Results of WaveFile::open. Named so that a switch over them is checked for every code
@@ -47,6 +48,8 @@ class WaveFile {
   // The first loop of the smpl chunk, 0 and 0 without one.
   int32_t loopStart() const;
   int32_t loopEnd() const;
+  // Where and why the walk of open stopped; the module never asks.
+  const WalkStop& stop() const { return stop_; }
 
   std::unique_ptr<platform::File> readHandle;
   uint8_t riffHeader[RIFF_HEADER_BYTES] = {'R', 'I', 'F', 'F'};
@@ -70,7 +73,15 @@ class WaveFile {
   Decoder readFrames = nullptr;
 
  private:
+  // The chunk header the walk stands at: where it was read, and whether all 8 bytes came.
+  struct Header {
+    int64_t offset;
+    uint8_t bytes[CHUNK_HEADER_BYTES];
+    bool whole;
+  };
   int32_t walkChunks();
+  int32_t stopAt(WalkEnd reason, const Header& header, int32_t result);
+  WalkEnd endOfFile(const Header& previous, int64_t offset) const;
   int64_t nextHeaderAt(int32_t bodyStart, int32_t size);
   int32_t takeFormat(int32_t size);
   void takeSampler(int32_t size);
@@ -81,4 +92,6 @@ class WaveFile {
   int32_t blockAlign() const;
   int32_t decode(std::unique_ptr<uint8_t[]>& buffer, int32_t sampleBytes, float* left, float* right,
                  int32_t frames);
+
+  WalkStop stop_;
 };

@@ -1,5 +1,7 @@
 #include "wave_result_text.h"
 
+#include <algorithm>
+
 #include "byte_order.h"
 #include "wave_file.h"
 
@@ -9,12 +11,27 @@ std::string field(const uint8_t (&format)[FORMAT_BYTES], int offset) {
   return std::to_string(loadLe16(format + offset));
 }
 
+// The IEEE float subformat as its bytes stand in the file: the PCM GUID but for its first byte.
+bool floatSubFormat(const uint8_t (&format)[FORMAT_BYTES]) {
+  return format[FMT_SUB_FORMAT] == 3 &&
+         std::equal(format + FMT_SUB_FORMAT + 1, format + FMT_SUB_FORMAT + FMT_SUB_FORMAT_BYTES,
+                    PCM_SUB_FORMAT + 1);
+}
+
+bool floatSamples(const uint8_t (&format)[FORMAT_BYTES]) {
+  const uint16_t tag = loadLe16(format + FMT_FORMAT_TAG);
+  return tag == 3 || (tag == WAVE_FORMAT_EXTENSIBLE && floatSubFormat(format));
+}
+
+std::string floatName(const uint8_t (&format)[FORMAT_BYTES]) {
+  return field(format, FMT_BITS_PER_SAMPLE) + "-bit floating point";
+}
+
 std::string tagName(uint16_t tag) {
   static const struct {
     uint16_t tag;
     const char* name;
-  } known[] = {
-      {2, "ADPCM"}, {3, "floating point"}, {6, "A-law"}, {7, "mu-law"}, {0x55, "MP3"}};
+  } known[] = {{2, "ADPCM"}, {6, "A-law"}, {7, "mu-law"}, {0x55, "MP3"}};
   for (const auto& entry : known) {
     if (entry.tag == tag)
       return std::string(entry.name) + " (format tag " + std::to_string(tag) + ")";
@@ -53,9 +70,17 @@ std::string formatProblemText(FormatProblem problem, const uint8_t (&format)[FOR
     case FormatProblem::None:
       return "is in a format the module plays";
     case FormatProblem::NotPcm:
-      return "stores its samples as " + tagName(loadLe16(format + FMT_FORMAT_TAG)) + ", not as PCM" +
-             kPlays;
+      if (floatSamples(format)) {
+        return "stores its samples as " + floatName(format) + " (format tag 3), not as PCM" +
+               kPlays;
+      }
+      return "stores its samples as " + tagName(loadLe16(format + FMT_FORMAT_TAG)) +
+             ", not as PCM" + kPlays;
     case FormatProblem::NotPcmSubtype:
+      if (floatSamples(format)) {
+        return "stores its samples as " + floatName(format) +
+               " (an extensible WAVE file), not as PCM" + kPlays;
+      }
       return std::string("is an extensible WAVE file whose samples are not PCM") + kPlays;
     case FormatProblem::ValidBits:
       return "holds " + field(format, FMT_VALID_BITS) + " valid bits in " +
@@ -66,12 +91,36 @@ std::string formatProblemText(FormatProblem problem, const uint8_t (&format)[FOR
     case FormatProblem::SampleBits:
       return "has " + field(format, FMT_BITS_PER_SAMPLE) + "-bit samples" + kPlays;
     case FormatProblem::SampleRate:
-      return "states a sample rate of " + std::to_string(loadLeI32(format + FMT_SAMPLE_RATE)) +
-             " Hz, which no file can be played at";
+      if (loadLeI32(format + FMT_SAMPLE_RATE) < 0) {
+        return "states a sample rate of " + std::to_string(loadLe32(format + FMT_SAMPLE_RATE)) +
+               " Hz, which the module reads as a negative number and cannot play at";
+      }
+      return "states a sample rate of 0 Hz, which no file can be played at";
     case FormatProblem::BlockAlign:
       return "states " + field(format, FMT_BLOCK_ALIGN) + " bytes a frame, which do not hold " +
              field(format, FMT_CHANNELS) + " samples of " + field(format, FMT_BITS_PER_SAMPLE) +
              " bits";
   }
   return "is in a format the module does not play";
+}
+
+std::string formatProblemCode(FormatProblem problem, const uint8_t (&format)[FORMAT_BYTES]) {
+  switch (problem) {
+    case FormatProblem::None:
+      return "";
+    case FormatProblem::NotPcm:
+    case FormatProblem::NotPcmSubtype:
+      return floatSamples(format) ? "float" : "not-pcm";
+    case FormatProblem::ValidBits:
+      return "valid-bits";
+    case FormatProblem::Channels:
+      return "channels";
+    case FormatProblem::SampleBits:
+      return "sample-bits";
+    case FormatProblem::SampleRate:
+      return "sample-rate";
+    case FormatProblem::BlockAlign:
+      return "block-align";
+  }
+  return "format";
 }

@@ -28,6 +28,11 @@ Bytes withTag(uint16_t tag) {
   return format;
 }
 
+Bytes withByte(Bytes bytes, size_t at, uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
 // The canonical file cut after `bytes` bytes.
 Bytes cutAfter(size_t bytes) {
   Bytes whole = WavBuilder().fmt(2, 16).data(frames(10)).bytes();
@@ -56,13 +61,19 @@ TEST(PlayableCheck, EveryReasonForAFileTheModuleWillNotPlayNamesWhatIsWrong) {
       {"short-fmt.wav", WavBuilder().chunk("fmt ", Bytes(12, 1)).data(frames(4)).bytes(),
        "has a fmt chunk of only 12 bytes, too short to describe its samples (16 at least)"},
       {"float.wav", WavBuilder().chunk("fmt ", withTag(3)).data(frames(4)).bytes(),
-       "stores its samples as floating point (format tag 3), not as PCM; the module plays "
+       "stores its samples as 32-bit floating point (format tag 3), not as PCM; the module plays "
        "16-bit and 24-bit PCM, mono or stereo"},
       {"tag-9.wav", WavBuilder().chunk("fmt ", withTag(9)).data(frames(4)).bytes(),
        "stores its samples as format tag 9, not as PCM"},
+      {"extensible-float.wav",
+       WavBuilder()
+           .chunk("fmt ", WavBuilder::extensibleFormat(2, 32, 32, false))
+           .data(frames(4))
+           .bytes(),
+       "stores its samples as 32-bit floating point (an extensible WAVE file), not as PCM"},
       {"not-pcm-guid.wav",
        WavBuilder()
-           .chunk("fmt ", WavBuilder::extensibleFormat(2, 16, 16, false))
+           .chunk("fmt ", withByte(WavBuilder::extensibleFormat(2, 16, 16), 24, 2))
            .data(frames(4))
            .bytes(),
        "is an extensible WAVE file whose samples are not PCM"},
@@ -89,8 +100,46 @@ TEST(PlayableCheck, EveryReasonForAFileTheModuleWillNotPlayNamesWhatIsWrong) {
        "has an empty 'LIST' chunk at byte 36 before its data chunk; the module stops reading at "
        "an empty chunk and never reaches the data"},
       {"huge-chunk.wav", WavBuilder().fmt(2, 16).chunkStating("junk", 0xFFFFFFF0, {}).bytes(),
-       "has a 'junk' chunk at byte 36 that states a size of 4294967280 bytes, more than a WAVE "
-       "file can hold; the module stops reading there"},
+       "has a 'junk' chunk at byte 36 that claims 4294967280 bytes, more than the file holds "
+       "after it (0), and the module stops there, before any data chunk"},
+      {"junk-2-gb.wav",
+       WavBuilder()
+           .fmt(2, 16)
+           .chunkStating("JUNK", 2000000000, Bytes(4, 0))
+           .data(frames(4))
+           .bytes(),
+       "has a 'JUNK' chunk at byte 36 that claims 2000000000 bytes, more than the file holds "
+       "after it (28), and the module stops there, before any data chunk"},
+      {"junk-past-2-gib.wav",
+       WavBuilder()
+           .fmt(2, 16)
+           .chunkStating("JUNK", 0x7FFFFFF0, Bytes(4, 0))
+           .data(frames(4))
+           .bytes(),
+       "has a 'JUNK' chunk at byte 36 that claims 2147483632 bytes, more than the file holds "
+       "after it (28), and the module stops there, before any data chunk"},
+      {"junk-first.wav", WavBuilder().chunkStating("JUNK", 1000, Bytes(4, 0)).bytes(),
+       "has a 'JUNK' chunk at byte 12 that claims 1000 bytes, more than the file holds after it "
+       "(4), and the module stops there, before any fmt chunk"},
+      {"stray-bytes.wav", WavBuilder().fmt(2, 16).raw({'a', 'b', 'c'}).bytes(),
+       "ends in 3 stray bytes at byte 36, before any data chunk, too few for a chunk header"},
+      {"bad-id.wav",
+       WavBuilder().fmt(2, 16).raw({0xFF, 0xFE, 0x00, 0x01, 0, 0, 0, 0}).data(frames(4)).bytes(),
+       "has an empty '\\xFF\\xFE\\x00\\x01' chunk at byte 36 before its data chunk"},
+      {"zero-id.wav", WavBuilder().fmt(2, 16).raw({0, 0, 0, 0, 4, 0, 0, 0}).data(frames(4)).bytes(),
+       "has bytes at byte 36 that are no chunk header, before any data chunk; the module stops "
+       "reading there (they read '\\x00\\x00\\x00\\x00')"},
+      {"rf64.wav",
+       {'R', 'F', '6', '4', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E', 0, 0, 0, 0},
+       "is an RF64 file (the form of WAVE for files of 4 GiB and more), which the module does "
+       "not read"},
+      {"rate-4e9.wav",
+       WavBuilder()
+           .chunk("fmt ", WavBuilder::pcmFormat(2, 16, static_cast<int>(4000000000u)))
+           .data(frames(4))
+           .bytes(),
+       "states a sample rate of 4000000000 Hz, which the module reads as a negative number and "
+       "cannot play at"},
       {"no-header.wav", WavBuilder().fmt(2, 16).raw(Bytes(8, 0)).data(frames(4)).bytes(),
        "has bytes at byte 36 that are no chunk header, before any data chunk; the module stops "
        "reading there"},
