@@ -18,8 +18,8 @@ void PlaybackModule::processIdle(int32_t startOffset, int32_t sampleCount) {
   }
   // The current block size, not the one taken at open; wide, whatever the host gave.
   const int64_t limit = int64_t{getBlockSize()} + kSleepMargin;
-  if (idleCount <= limit) return;
-  idleCount = 0;
+  if (state.idleCount <= limit) return;
+  state.idleCount = 0;
   declareOutputs(STREAM_ONE_OFF);
   callHost(HOST_SLEEP);
 }

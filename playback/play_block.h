@@ -17,11 +17,11 @@ inline void PlaybackModule::playSample(PlayState& s, const PlaySettings& f, floa
     const playback::RepeatRange range = playback::repeatRange(s, f);
     playback::wrapIntoRange(f, range, filePos, s.playPos);
     playback::lookupPitch(s, f, pitch, pitchTable());
-    fetchAt(s.playPos, s.increment > 0.0f, left, right);
+    playback::countFetch(s, window.fetch(s.playPos, s.increment > 0.0f, left, right));
     playback::applySeamGain(static_cast<float>(s.playPos), range, left, right);
   } else {
     playback::lookupPitch(s, f, pitch, pitchTable());
-    fetchAt(s.playPos, s.increment > 0.0f, left, right);
+    playback::countFetch(s, window.fetch(s.playPos, s.increment > 0.0f, left, right));
   }
   s.playPos += s.increment;
 }
@@ -32,16 +32,16 @@ inline void PlaybackModule::silentSample(PlayState& s, const PlaySettings& f, fl
   if (filePos != s.prevFilePos) {
     // Repeat maps File Pos through lastFrame, plain play through the frame count, which a
     // failed refill may have lowered; taken wide, so no count can overflow.
-    const float span = kRepeat ? f.lastFrame : static_cast<float>(int64_t{frameCount} - 1);
+    const float span = kRepeat ? f.lastFrame : static_cast<float>(int64_t{window.frameCount} - 1);
     s.playPos = span * filePos;
     s.prevFilePos = filePos;
   }
   if (!kRepeat) s.playing = false;  // under Repeat one trigger plays on until the gate stops it
   left = 0.0f;
   right = 0.0f;
-  countIdleSample();
+  playback::countSilent(s);
   // Once installed, the idle entry stays; the test spares a call on every later sample.
-  if (idleCount > idleLimit && processFunction.entry != &processIdleEntry) {
+  if (s.idleCount > idleLimit && processFunction.entry != &processIdleEntry) {
     platform::callingOut();
     setProcessFunction(&processIdleEntry);
   }
@@ -62,7 +62,7 @@ inline bool PlaybackModule::takeSample(PlayState& s, const PlaySettings& f,
   } else {
     silentSample<kRepeat>(s, f, filePos, b.left[i], b.right[i]);
   }
-  b.posOut[i] = static_cast<float>(posScale * s.playPos);
+  b.posOut[i] = static_cast<float>(window.posScale * s.playPos);
   b.lengthOut[i] = s.playLength;
   return plays;
 }
@@ -297,17 +297,18 @@ inline int32_t PlaybackModule::playSteady(PlayState& s, const PlaySettings& f,
   bool fromWindow = false;  // idleCount is 0 after a frame from the window
   int32_t i = from;
   while (i < end) {
-    const int32_t next = inWindow(s, f, b, playback::windowOf(*this), posScale, position, i, end);
+    const int32_t next = inWindow(s, f, b, window.view(), window.posScale, position, i, end);
     fromWindow = fromWindow || next > i;
     i = next;
     if (i == end) break;
-    if (fromWindow) idleCount = 0;
+    if (fromWindow) s.idleCount = 0;
     fromWindow = false;
-    fetchOutsideWindow(position, forward, b.left[i], b.right[i]);
+    playback::countFetch(s, window.fetchOutside(position, forward, b.left[i], b.right[i]));
     // posScale is read afresh: a refill that fails lowers the frame count and with it the scale.
-    playback::finishSample<kRepeat>(range, b, s.increment, posScale, s.playLength, i++, position);
+    playback::finishSample<kRepeat>(range, b, s.increment, window.posScale, s.playLength, i++,
+                                    position);
   }
-  if (fromWindow) idleCount = 0;
+  if (fromWindow) s.idleCount = 0;
   s.playPos = position;
   return i;
 }

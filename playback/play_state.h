@@ -18,6 +18,7 @@ struct PlayState {
   float prevFilePos = 0.0f;  // the File Pos last taken over
   float prevPitch = 0.5f;    // the Pitch of the last lookup
   float increment = 1.0f;    // signed step per output sample; negative plays backward
+  int32_t idleCount = 0;     // silent output samples since a frame was last produced
 };
 
 // What the loops read and never change: the list choices, which the host writes through

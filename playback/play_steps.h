@@ -1,11 +1,13 @@
 // The per-sample steps of the play loops that need nothing but the loop's own state.
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "pitch_table.h"
 #include "play_state.h"
+#include "sample_window.h"
 
 namespace playback {
 
@@ -17,6 +19,21 @@ constexpr int16_t kGateFollowsLevel = 0;
 constexpr float kSeamFrames = 1000.0f;
 constexpr float kSeamFloor = 0.75f;
 constexpr float kSeamSlope = 0.00025f;
+
+// A silent output sample; saturates rather than wrap on a host that never stops.
+inline void countSilent(PlayState& s) {
+  if (s.idleCount < INT32_MAX) ++s.idleCount;
+}
+
+// A frame produced resets the count and silence outside the file counts; a refill that
+// read nothing leaves it as it was.
+inline void countFetch(PlayState& s, Fetched fetched) {
+  if (fetched == Fetched::kFrame) {
+    s.idleCount = 0;
+  } else if (fetched == Fetched::kOutsideFile) {
+    countSilent(s);
+  }
+}
 
 // Start Adj and End Adj span the file; only the outer ends are clamped, so the range may
 // be empty or reversed, which then plays nothing.

@@ -1,17 +1,15 @@
 #include "playback_module.h"
 
-#include "wave_file.h"
+#include "play_steps.h"
 
 PlaybackModule::PlaybackModule(HostCallback callback, intptr_t hostHandle)
     : ModuleBase(callback, hostHandle) {}
 
-PlaybackModule::~PlaybackModule() {
-  delete waveFile;
-  waveFile = nullptr;
-  delete[] leftBuffer;
-  leftBuffer = nullptr;
-  delete[] rightBuffer;
-  rightBuffer = nullptr;
+// The window closes its file and goes with the instance.
+PlaybackModule::~PlaybackModule() = default;
+
+void PlaybackModule::fetchFrame(double position, float& left, float& right) {
+  playback::countFetch(state, window.fetch(position, state.increment > 0.0f, left, right));
 }
 
 namespace {

@@ -7,8 +7,8 @@
 #include "module_base.h"
 #include "pitch_table.h"
 #include "play_state.h"
+#include "sample_window.h"
 
-class WaveFile;
 namespace playback {
 struct BlockBuffers;
 }  // namespace playback
@@ -35,7 +35,6 @@ enum PlaybackPin : int32_t {
 };
 
 constexpr int32_t kFirstOutputPin = PIN_OUTPUT_L;
-constexpr int32_t kWindowFrames = 1024;
 constexpr int32_t kResolvedPathSize = 300;
 
 class PlaybackModule : public ModuleBase {
@@ -71,22 +70,12 @@ class PlaybackModule : public ModuleBase {
 
   PlayState state;
   PlaySettings settings;
-  int32_t windowFirst = 0;
-  int32_t windowEnd = 0;
-  float* leftBuffer = nullptr;
-  float* rightBuffer = nullptr;
-  int32_t frameCount = 0;
-  WaveFile* waveFile = nullptr;
-  float posScale = 0.0f;
-  int32_t idleCount = 0;
-  int32_t idleLimit = 0;
+  int32_t idleLimit = 0;  // silent samples after which the loops hand over to processIdle
+  SampleWindow window;
   int32_t fileRate = 0;
   char resolvedPath[kResolvedPathSize] = {};
   const char* fileName = nullptr;
 
-  // Whether slot 1023 of the window really holds frame windowEnd, so that a forward
-  // carry-over may reuse it instead of reading it again.
-  bool lastSlotHoldsWindowEnd = false;
   bool opened = false;
 
  private:
@@ -109,15 +98,4 @@ class PlaybackModule : public ModuleBase {
                   float& right);
   template <bool kRepeat>
   void silentSample(PlayState& s, const PlaySettings& f, float filePos, float& left, float& right);
-  void countIdleSample();
-
-  // The sample window (sample_window.h, fetch_frame.cpp): the in-window path is inline,
-  // everything else out of line so that it stays off the hot path.
-  inline void fetchAt(double position, bool forward, float& left, float& right);
-  inline void interpolateSlot(int32_t slot, double fraction, float& left, float& right) const;
-  void fetchOutsideWindow(double position, bool forward, float& left, float& right);
-  bool refillForward(int32_t frame);
-  bool refillBackward(int32_t frame);
-  int32_t readIntoWindow(int32_t slot, int32_t frame, int32_t count);
-  void failRefill(int32_t frame, float& left, float& right);
 };

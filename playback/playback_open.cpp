@@ -5,14 +5,12 @@
 #include "wave_file.h"
 
 void PlaybackModule::open() {
-  if (opened) return;  // a second open must not allocate a second window
+  if (opened) return;  // the pins are built once
   opened = true;
   setProcessFunction(&processPlayEntry);
   setupPins();
   idleLimit = getBlockSize();
   settings.hostRate = getSampleRate();
-  leftBuffer = new (std::nothrow) float[kWindowFrames]();
-  rightBuffer = new (std::nothrow) float[kWindowFrames]();
   // The first open in the process builds the table, under the host's floating-point state
   // rather than the play loops' truncating one.
   pitchTable();
@@ -26,31 +24,24 @@ void PlaybackModule::onPinStatusChange(ModulePin* pin) {
 }
 
 void PlaybackModule::loadFile() {
-  delete waveFile;
-  waveFile = nullptr;
+  window.clear();
   callHost(HOST_RESOLVE_FILENAME, PIN_WAVE_FILE, kResolvedPathSize,
            reinterpret_cast<intptr_t>(resolvedPath));
   resolvedPath[kResolvedPathSize - 1] = '\0';  // whatever the host wrote, the path ends here
 
   state.playPos = 0.0;
-  windowFirst = 0;
-  windowEnd = 0;
-  lastSlotHoldsWindowEnd = false;
   state.playing = false;
   settings.lastFrame = 0.0f;
-  posScale = 0.0f;
-  frameCount = 0;
   state.prevPitch = 0.0f;
 
-  waveFile = new (std::nothrow) WaveFile();
+  // A reader that fails to open stays until the next load, as one that opens does.
+  window.waveFile.reset(new (std::nothrow) WaveFile());
+  WaveFile* const waveFile = window.waveFile.get();
   if (waveFile == nullptr || waveFile->open(resolvedPath) != WAVE_OK) return;
 
   const int32_t frames = waveFile->countFrames();
-  frameCount = frames;
-  if (frames > 1) {
-    settings.lastFrame = static_cast<float>(frames - 1);
-    posScale = static_cast<float>(1.0 / static_cast<double>(frames - 1));
-  }
+  window.setFrameCount(frames);
+  if (frames > 1) settings.lastFrame = static_cast<float>(frames - 1);
 
   const int32_t oldRate = fileRate;
   fileRate = waveFile->sampleRate();

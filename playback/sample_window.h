@@ -1,9 +1,17 @@
-// The sample window's hot path. Steady play spends nearly every sample here, so it is
-// inline in the loops; a position outside the window goes out of line.
+// The frames around the play position, and the file they come from: 1024 consecutive
+// frames per channel, refilled with one seek and one read when the position leaves them.
+// Steady play spends nearly every sample in the window, so that path is inline; a position
+// outside it goes out of line.
 #pragma once
 
-#include "playback_module.h"
+#include <cstdint>
+#include <memory>
+
 #include "sse2.h"
+
+class WaveFile;
+
+constexpr int32_t kWindowFrames = 1024;
 
 namespace playback {
 
@@ -30,18 +38,6 @@ inline void storePair(__m128 pair, float& left, float& right) {
   _mm_store_ss(&right, _mm_shuffle_ps(pair, pair, 1));
 }
 
-inline void interpolate(const float* leftSlots, const float* rightSlots, int32_t slot,
-                        double fraction, float& left, float& right) {
-  storePair(interpolatePair(leftSlots, rightSlots, slot, fraction), left, right);
-}
-
-// The same frame times a gain, as a float product of each channel once it is a float.
-inline void interpolateScaled(const float* leftSlots, const float* rightSlots, int32_t slot,
-                              double fraction, float gain, float& left, float& right) {
-  const __m128 pair = interpolatePair(leftSlots, rightSlots, slot, fraction);
-  storePair(_mm_mul_ps(pair, _mm_set1_ps(gain)), left, right);
-}
-
 // The window as a loop holds it in registers between refills.
 struct WindowView {
   double first;
@@ -53,36 +49,71 @@ struct WindowView {
   void fetch(double position, float& outLeft, float& outRight) const {
     const double offset = position - first;
     const auto slot = static_cast<int32_t>(offset);
-    interpolate(left, right, slot, offset - slot, outLeft, outRight);
+    storePair(interpolatePair(left, right, slot, offset - slot), outLeft, outRight);
   }
+  // The same frame times a gain, as a float product of each channel once it is a float.
   void fetchScaled(double position, float gain, float& outLeft, float& outRight) const {
     const double offset = position - first;
     const auto slot = static_cast<int32_t>(offset);
-    interpolateScaled(left, right, slot, offset - slot, gain, outLeft, outRight);
+    const __m128 pair = interpolatePair(left, right, slot, offset - slot);
+    storePair(_mm_mul_ps(pair, _mm_set1_ps(gain)), outLeft, outRight);
   }
 };
 
-// The module's window as it stands; taken again after every refill.
-inline WindowView windowOf(const PlaybackModule& module) {
-  return {static_cast<double>(module.windowFirst), static_cast<double>(module.windowEnd),
-          module.leftBuffer, module.rightBuffer};
-}
+// What a fetch did besides writing the frame: the loops count idle samples from it, and
+// after kShortened read the frame count and posScale afresh.
+enum class Fetched : uint8_t {
+  kFrame,        // a frame from the file
+  kOutsideFile,  // silence: the position lies outside [0, frameCount)
+  kShortened,    // silence: a refill read nothing, so the file now ends at the position
+};
 
 }  // namespace playback
 
-inline void PlaybackModule::interpolateSlot(int32_t slot, double fraction, float& left,
-                                            float& right) const {
-  playback::interpolate(leftBuffer, rightBuffer, slot, fraction, left, right);
-}
+// Slot k of each buffer holds frame windowFirst + k; a position p lies inside the window
+// when windowFirst <= p < windowEnd, and frame windowEnd is held too, as the neighbour of
+// the positions below it. Only the file load and the refills here change these fields.
+// The buffers live inside the instance, beside the state a block reads, so that a block
+// touches one stretch of memory rather than an allocation per buffer.
+class SampleWindow {
+ public:
+  SampleWindow();
+  ~SampleWindow();
+  SampleWindow(const SampleWindow&) = delete;
+  SampleWindow& operator=(const SampleWindow&) = delete;
 
-// The window covers at most 1023 positions, so an in-window slot and its neighbour are
-// always inside the buffers; an empty window (after a load) never holds a position.
-inline void PlaybackModule::fetchAt(double position, bool forward, float& left, float& right) {
-  const playback::WindowView window = playback::windowOf(*this);
-  if (window.holds(position)) {
+  // The window covers at most 1023 positions, so an in-window slot and its neighbour are
+  // always inside the buffers; an empty window (after a load) never holds a position.
+  playback::Fetched fetch(double position, bool forward, float& left, float& right) {
+    const playback::WindowView window = view();
+    if (!window.holds(position)) return fetchOutside(position, forward, left, right);
     window.fetch(position, left, right);
-    idleCount = 0;
-    return;
+    return playback::Fetched::kFrame;
   }
-  fetchOutsideWindow(position, forward, left, right);
-}
+  // The refilling part of fetch: positions the window does not hold.
+  playback::Fetched fetchOutside(double position, bool forward, float& left, float& right);
+  playback::WindowView view() const {
+    return {static_cast<double>(windowFirst), static_cast<double>(windowEnd), leftBuffer,
+            rightBuffer};
+  }
+  // Closes the file and empties the window, as every load starts.
+  void clear();
+  // The frame count of the file just opened, and the File Pos output's scale with it.
+  void setFrameCount(int32_t frames);
+
+  int32_t windowFirst = 0;
+  int32_t windowEnd = 0;
+  int32_t frameCount = 0;
+  float posScale = 0.0f;  // 1 / (frameCount - 1): turns a position into the File Pos output
+  // Whether slot 1023 really holds frame windowEnd, so that a forward carry-over may reuse
+  // it instead of reading it again.
+  bool lastSlotHoldsWindowEnd = false;
+  std::unique_ptr<WaveFile> waveFile;
+  float leftBuffer[kWindowFrames] = {};
+  float rightBuffer[kWindowFrames] = {};
+
+ private:
+  bool refillForward(int32_t frame);
+  bool refillBackward(int32_t frame);
+  int32_t readIntoWindow(int32_t slot, int32_t frame, int32_t count);
+};

@@ -16,10 +16,10 @@ class FileLoad : public PlaybackFixture {
 
 TEST_F(FileLoad, AGoodFileSetsCountRangeAndRates) {
   load(writeWav(rampWav(2000, 2, 16, 44100), "a"));
-  ASSERT_NE(module->waveFile, nullptr);
-  EXPECT_EQ(module->frameCount, 2000);
+  ASSERT_NE(module->window.waveFile, nullptr);
+  EXPECT_EQ(module->window.frameCount, 2000);
   EXPECT_EQ(module->settings.lastFrame, 1999.0f);
-  EXPECT_EQ(module->posScale, static_cast<float>(1.0 / 1999));
+  EXPECT_EQ(module->window.posScale, static_cast<float>(1.0 / 1999));
   EXPECT_EQ(module->fileRate, 44100);
   EXPECT_EQ(module->settings.rateRatio, 0.91875f);
   EXPECT_EQ(module->state.lengthScale, 0.0f) << "the first load scales the default 0";
@@ -40,14 +40,14 @@ TEST_F(FileLoad, AFileAtHalfTheRateHalvesTheRatioAndDoublesTheLengthScale) {
 TEST_F(FileLoad, LoadingResetsPositionWindowAndPlayState) {
   load(writeWav(rampWav(3000), "a"));
   module->state.playPos = 1234.5;
-  module->windowFirst = 1000;
-  module->windowEnd = 2023;
+  module->window.windowFirst = 1000;
+  module->window.windowEnd = 2023;
   module->state.playing = true;
   module->state.prevPitch = 0.7f;
   load(writeWav(rampWav(3000), "b"));
   EXPECT_EQ(module->state.playPos, 0.0);
-  EXPECT_EQ(module->windowFirst, 0);
-  EXPECT_EQ(module->windowEnd, 0);
+  EXPECT_EQ(module->window.windowFirst, 0);
+  EXPECT_EQ(module->window.windowEnd, 0);
   EXPECT_FALSE(module->state.playing);
   EXPECT_EQ(module->state.prevPitch, 0.0f);
 }
@@ -80,10 +80,10 @@ TEST_F(FileLoad, AFailedLoadAfterAGoodOneSilencesButKeepsRatesAndLoop) {
   wav.loopEnd = 5000;
   load(writeWav(wav, "good"));
   load(testFolder() + "/no such file.wav");
-  EXPECT_NE(module->waveFile, nullptr) << "the failed reader stays until the next load";
-  EXPECT_EQ(module->frameCount, 0);
+  EXPECT_NE(module->window.waveFile, nullptr) << "the failed reader stays until the next load";
+  EXPECT_EQ(module->window.frameCount, 0);
   EXPECT_EQ(module->settings.lastFrame, 0.0f);
-  EXPECT_EQ(module->posScale, 0.0f);
+  EXPECT_EQ(module->window.posScale, 0.0f);
   EXPECT_EQ(module->settings.loopStart, 1000.0f);
   EXPECT_EQ(module->settings.loopEnd, 5000.0f);
   EXPECT_EQ(module->fileRate, 44100);
@@ -93,9 +93,9 @@ TEST_F(FileLoad, AFailedLoadAfterAGoodOneSilencesButKeepsRatesAndLoop) {
 TEST_F(FileLoad, FilesOfOneOrNoFramesLeaveTheRangeAtZero) {
   for (int32_t frames : {0, 1}) {
     load(writeWav(rampWav(frames), std::to_string(frames)));
-    EXPECT_EQ(module->frameCount, frames);
+    EXPECT_EQ(module->window.frameCount, frames);
     EXPECT_EQ(module->settings.lastFrame, 0.0f);
-    EXPECT_EQ(module->posScale, 0.0f);
+    EXPECT_EQ(module->window.posScale, 0.0f);
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(FileLoad, AResolvedPathWithoutTerminatorEndsInsideTheField) {
   host.terminatePath = false;
   pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
   EXPECT_EQ(std::strlen(module->resolvedPath), static_cast<size_t>(kResolvedPathSize - 1));
-  EXPECT_EQ(module->frameCount, 0);
+  EXPECT_EQ(module->window.frameCount, 0);
 }
 
 // A path of `length` characters to a file of its own, in a folder with a name long enough.
@@ -130,7 +130,7 @@ TEST_F(FileLoad, APathOf299CharactersLoadsAndLongerOnesAreCutShort) {
     const bool opens = WaveFile().open(path.c_str()) == WAVE_OK;
     load(path);
     EXPECT_EQ(std::strlen(module->resolvedPath), std::min<size_t>(length, kResolvedPathSize - 1));
-    EXPECT_EQ(module->frameCount, length < kResolvedPathSize && opens ? 500 : 0);
+    EXPECT_EQ(module->window.frameCount, length < kResolvedPathSize && opens ? 500 : 0);
   }
 }
 

@@ -19,11 +19,9 @@ TEST_F(Open, TakesRateAndBlockSizeAndZeroesTheWindow) {
   makeAndOpen(48000.0f, 64);
   EXPECT_EQ(module->settings.hostRate, 48000.0f);
   EXPECT_EQ(module->idleLimit, 64);
-  ASSERT_NE(module->leftBuffer, nullptr);
-  ASSERT_NE(module->rightBuffer, nullptr);
   for (int32_t i = 0; i < kWindowFrames; ++i) {
-    ASSERT_EQ(module->leftBuffer[i], 0.0f);
-    ASSERT_EQ(module->rightBuffer[i], 0.0f);
+    ASSERT_EQ(module->window.leftBuffer[i], 0.0f);
+    ASSERT_EQ(module->window.rightBuffer[i], 0.0f);
   }
 }
 
@@ -39,13 +37,13 @@ TEST_F(Open, BuildsThePitchTableWithItsTellingEntries) {
 
 TEST_F(Open, ASecondOpenDoesNothingAtAll) {
   makeAndOpen(44100.0f, 256);
-  const float* window = module->leftBuffer;
+  const float* window = module->window.leftBuffer;
   const ModulePin* firstPin = module->pinArray().at(0);
   host.calls.clear();
   send(module, MOD_SET_BLOCK_SIZE, 32);
   send(module, MOD_OPEN);
   EXPECT_TRUE(host.calls.empty());
-  EXPECT_EQ(module->leftBuffer, window);
+  EXPECT_EQ(module->window.leftBuffer, window);
   EXPECT_EQ(module->pinArray().at(0), firstPin);
   EXPECT_EQ(module->idleLimit, 256);
 }

@@ -34,10 +34,22 @@ const ExpectedPin kExpected[PLAYBACK_PIN_COUNT] = {
 };
 
 void* boundField(PlaybackModule& m, int32_t index) {
-  void* const fields[PLAYBACK_PIN_COUNT] = {
-      &m.gateIn,  &m.rewindIn,  &m.fileName,   &m.filePosIn,    &m.startAdjIn, &m.endAdjIn,
-      &m.pitchIn, &m.settings.direction, &m.settings.repeat,     &m.settings.useFileLoop,  &m.settings.rewindMode, &m.settings.gateMode,
-      &m.outLeft, &m.outRight,  &m.filePosOut, &m.playLengthOut};
+  void* const fields[PLAYBACK_PIN_COUNT] = {&m.gateIn,
+                                            &m.rewindIn,
+                                            &m.fileName,
+                                            &m.filePosIn,
+                                            &m.startAdjIn,
+                                            &m.endAdjIn,
+                                            &m.pitchIn,
+                                            &m.settings.direction,
+                                            &m.settings.repeat,
+                                            &m.settings.useFileLoop,
+                                            &m.settings.rewindMode,
+                                            &m.settings.gateMode,
+                                            &m.outLeft,
+                                            &m.outRight,
+                                            &m.filePosOut,
+                                            &m.playLengthOut};
   return fields[index];
 }
 
@@ -100,16 +112,17 @@ TEST_F(PinTable, AFreshInstanceHoldsItsDefaults) {
   EXPECT_EQ(m.state.increment, 1.0f);
   EXPECT_EQ(m.settings.rateRatio, 1.0f);
   EXPECT_EQ(m.settings.hostRate, 44100.0f);
-  const float zeros[] = {m.state.startPos, m.settings.lastFrame,   m.state.playLength, m.state.lengthScale, m.state.prevRewind,
-                         m.state.prevGate, m.state.prevFilePos, m.settings.loopStart,  m.settings.loopEnd,     m.posScale};
+  const float zeros[] = {m.state.startPos,    m.settings.lastFrame, m.state.playLength,
+                         m.state.lengthScale, m.state.prevRewind,   m.state.prevGate,
+                         m.state.prevFilePos, m.settings.loopStart, m.settings.loopEnd,
+                         m.window.posScale};
   for (float value : zeros) EXPECT_EQ(value, 0.0f);
-  const int32_t intZeros[] = {m.windowFirst, m.windowEnd, m.frameCount,
-                              m.idleCount,   m.idleLimit, m.fileRate};
+  const int32_t intZeros[] = {m.window.windowFirst, m.window.windowEnd, m.window.frameCount,
+                              m.state.idleCount,    m.idleLimit,        m.fileRate};
   for (int32_t value : intZeros) EXPECT_EQ(value, 0);
   EXPECT_EQ(m.state.playPos, 0.0);
   EXPECT_FALSE(m.state.playing);
-  EXPECT_EQ(m.waveFile, nullptr);
-  EXPECT_EQ(m.leftBuffer, nullptr);
+  EXPECT_EQ(m.window.waveFile, nullptr);
   EXPECT_EQ(m.gateIn, nullptr);
   EXPECT_EQ(m.playLengthOut, nullptr);
   EXPECT_STREQ(m.resolvedPath, "");

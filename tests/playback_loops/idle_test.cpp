@@ -88,12 +88,12 @@ TEST_F(Idle, SleepsWhenTheSilenceAfterABlockExceedsTheBlockSizePlus1000) {
   for (const Case& c : {Case{1000, 64, false}, Case{1000, 65, true}, Case{1064, 1, true}}) {
     SCOPED_TRACE(std::to_string(c.idleBefore) + " + " + std::to_string(c.samples));
     start(100);
-    module->idleCount = c.idleBefore;
+    module->state.idleCount = c.idleBefore;
     clearCalls();
     run(0, c.samples);
     if (!c.sleeps) {
       EXPECT_TRUE(host.calls.empty());
-      EXPECT_EQ(module->idleCount, c.idleBefore + c.samples);
+      EXPECT_EQ(module->state.idleCount, c.idleBefore + c.samples);
     } else {
       const std::vector<RecordedCall> expected = {{HOST_GET_SAMPLE_CLOCK, 0, 0, 0},
                                                   {HOST_SET_PIN_STATUS, 12, STREAM_ONE_OFF, kClock},
@@ -105,7 +105,7 @@ TEST_F(Idle, SleepsWhenTheSilenceAfterABlockExceedsTheBlockSizePlus1000) {
                                                   {HOST_SET_PIN_STATUS, 15, STREAM_ONE_OFF, kClock},
                                                   {HOST_SLEEP, 0, 0, 0}};
       EXPECT_EQ(host.calls, expected);
-      EXPECT_EQ(module->idleCount, 0);
+      EXPECT_EQ(module->state.idleCount, 0);
       EXPECT_TRUE(idleInstalled()) << "the process function stays";
     }
     dispatch(MOD_CLOSE);
@@ -132,11 +132,11 @@ TEST_F(Idle, TheSleepThresholdFollowsABlockSizeChangedAfterOpen) {
 
 TEST_F(Idle, ABlockEndingOnAFrameDoesNotSleep) {
   start(8);
-  module->idleCount = 5000;
+  module->state.idleCount = 5000;
   inputs[GATE][7] = 1.0f;
   clearCalls();
   run(0, 8);
-  EXPECT_EQ(module->idleCount, 0);
+  EXPECT_EQ(module->state.idleCount, 0);
   EXPECT_TRUE(callsOf(HOST_SLEEP).empty());
 }
 
@@ -163,10 +163,10 @@ TEST_F(Idle, IdlePlaysThroughTheLoopOfTheCurrentRepeatSetting) {
 TEST_F(Idle, AHugeBlockSizeNeverOverflowsTheThreshold) {
   start(4);
   dispatch(MOD_SET_BLOCK_SIZE, INT32_MAX);
-  module->idleCount = INT32_MAX - 4;
+  module->state.idleCount = INT32_MAX - 4;
   clearCalls();
   run(0, 4);
-  EXPECT_EQ(module->idleCount, INT32_MAX);
+  EXPECT_EQ(module->state.idleCount, INT32_MAX);
   EXPECT_TRUE(callsOf(HOST_SLEEP).empty());
 }
 

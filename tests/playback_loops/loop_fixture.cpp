@@ -59,9 +59,8 @@ platform::MemoryFile* LoopFixture::readFromMemory(const TestWav& wav) {
   platform::MemoryFile* memory = file.get();
   auto reader = std::make_unique<WaveFile>();
   EXPECT_EQ(reader->open(std::move(file)), WAVE_OK);
-  EXPECT_EQ(reader->countFrames(), module->frameCount);
-  delete module->waveFile;
-  module->waveFile = reader.release();
+  EXPECT_EQ(reader->countFrames(), module->window.frameCount);
+  module->window.waveFile = std::move(reader);
   return memory;
 }
 

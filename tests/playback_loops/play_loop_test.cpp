@@ -157,7 +157,7 @@ TEST_F(PlayLoop, StartAdjAboveEndAdjPlaysNothingAndCountsIdle) {
   module->state.playPos = 500.0;
   runAll();
   for (int32_t i = 0; i < 8; ++i) expectSilent(i);
-  EXPECT_EQ(module->idleCount, 8);
+  EXPECT_EQ(module->state.idleCount, 8);
 }
 
 TEST_F(PlayLoop, PlayStopsAtTheRangeEndItPlaysToward) {
@@ -335,12 +335,12 @@ TEST_F(PlayLoop, WhileABufferIsUnconnectedNoLoopDoesAnything) {
     for (const ProcessEntry loop : loops) {
       start(100, 4);
       set(GATE, 0.0f);  // silence, so the idle loop would otherwise count towards sleep
-      module->idleCount = 5000;
+      module->state.idleCount = 5000;
       module->*buffer = nullptr;
       clearCalls();
       loop(module, 0, 4);
       for (const auto& output : outputs) EXPECT_EQ(output[0], kUnwritten);
-      EXPECT_EQ(module->idleCount, 5000);
+      EXPECT_EQ(module->state.idleCount, 5000);
       EXPECT_TRUE(host.calls.empty());
     }
   }
@@ -423,9 +423,9 @@ TEST_F(PlayLoop, HostileInputValuesLeaveTheAudioOutputsSilentOrWithinTheFile) {
 TEST_F(PlayLoop, TheIdleCountStopsAtItsLargestValue) {
   start(100, 8);
   set(GATE, 0.0f);
-  module->idleCount = INT32_MAX - 2;
+  module->state.idleCount = INT32_MAX - 2;
   runAll();
-  EXPECT_EQ(module->idleCount, INT32_MAX);
+  EXPECT_EQ(module->state.idleCount, INT32_MAX);
 }
 
 // Constant inputs make a steady run, which the loop plays on a short path; a change of any

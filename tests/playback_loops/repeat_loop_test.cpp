@@ -197,10 +197,10 @@ TEST_F(RepeatLoop, PositionsPastTheFileCountAsIdleUntilAFrameSounds) {
   module->settings.useFileLoop = 1;
   module->state.playPos = 90.0;
   run(0, 30);  // 90 to 99 sound, 100 to 119 do not
-  EXPECT_EQ(module->idleCount, 20);
+  EXPECT_EQ(module->state.idleCount, 20);
   expectFrameAt(outputs, 29, 0.0f, 0.0f);
   run(30, 34);  // 120 to 149 do not, then 90 to 93 sound
-  EXPECT_EQ(module->idleCount, 0);
+  EXPECT_EQ(module->state.idleCount, 0);
   expectScaledFrame(63, 93, seamGain(93.0f));
 }
 
@@ -226,7 +226,7 @@ TEST_F(RepeatLoop, FramesFromTheWindowStartTheIdleCountAfresh) {
     for (size_t k = 0; k < c.blocks.size(); ++k) {
       run(first, c.blocks[k]);
       first += c.blocks[k];
-      EXPECT_EQ(module->idleCount, c.idleAfter[k]) << "after block " << k;
+      EXPECT_EQ(module->state.idleCount, c.idleAfter[k]) << "after block " << k;
     }
     expectScaledFrame(70, 50, seamGain(50.0f));
   }

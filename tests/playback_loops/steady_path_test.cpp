@@ -66,11 +66,12 @@ class SteadyPath : public LoopFixture {
     Played p{};
     for (int32_t k = 0; k < kOutputs; ++k) p.outputs[k] = outputs[k];
     p.playPos = module->state.playPos;
-    const float state[6] = {module->state.startPos,    module->state.endPos,    module->state.playLength,
-                            module->state.lengthScale, module->state.increment, module->posScale};
+    const float state[6] = {module->state.startPos,   module->state.endPos,
+                            module->state.playLength, module->state.lengthScale,
+                            module->state.increment,  module->window.posScale};
     std::memcpy(p.state, state, sizeof state);
-    const int32_t counts[4] = {module->idleCount, module->frameCount, module->windowFirst,
-                               module->windowEnd};
+    const int32_t counts[4] = {module->state.idleCount, module->window.frameCount,
+                               module->window.windowFirst, module->window.windowEnd};
     std::memcpy(p.counts, counts, sizeof counts);
     p.playing = module->state.playing;
     p.entry = module->currentProcess().entry;
@@ -87,12 +88,14 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
       {"forward through the end of the file", false, 2000, 2100, nullptr, [] {}},
       {"forward onto the end of the range", false, 2000, 300, nullptr,
        [this] { set(END_ADJ, 100.0f / 1999.0f); }},
-      {"backward from the end", false, 3000, 2500, [](PlaybackModule& m) { m.settings.direction = 1; },
+      {"backward from the end", false, 3000, 2500,
+       [](PlaybackModule& m) { m.settings.direction = 1; },
        [this] {
          inputs[REWIND][0] = 1.0f;
          set(END_ADJ, 1.0f);
        }},
-      {"trigger mode with gate pulses", false, 2000, 600, [](PlaybackModule& m) { m.settings.gateMode = 1; },
+      {"trigger mode with gate pulses", false, 2000, 600,
+       [](PlaybackModule& m) { m.settings.gateMode = 1; },
        [&] { alternate(GATE, 0.0f, 1.0f, 37); }},
       {"silence long enough to hand over to idle", false, 500, 900, nullptr, [] {}},
       {"a nan pitch", false, 2000, 200, nullptr, [this] { setFrom(PITCH, 50, kNan); }},
@@ -114,7 +117,7 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
          m.settings.useFileLoop = 1;
          m.settings.loopStart = 1500.0f;
          m.settings.loopEnd = 2600.0f;
-         m.frameCount = 2300;
+         m.window.frameCount = 2300;
        },
        [] {}},
       {"pitch steps at another host rate", false, 3000, 1500, nullptr,

@@ -28,7 +28,7 @@ class SampleWindow : public LoopFixture {
     LoopFixture::SetUp();
     open();
   }
-  Window window() const { return {module->windowFirst, module->windowEnd}; }
+  Window window() const { return {module->window.windowFirst, module->window.windowEnd}; }
 
   // Plays one sample at a time so the window can be watched; answers each change of the
   // window with the sample at which it happened.
@@ -71,7 +71,7 @@ TEST_F(SampleWindow, ForwardPlayRefillsAtTheWindowEdgesAndSoundsEveryFrameOnce) 
                     frames.right[static_cast<size_t>(k)]);
     }
     for (int32_t k = c.frames; k < c.frames + 3; ++k) expectFrameAt(outputs, k, 0.0f, 0.0f);
-    EXPECT_EQ(module->frameCount, c.frames) << "reaching the end is no failed read";
+    EXPECT_EQ(module->window.frameCount, c.frames) << "reaching the end is no failed read";
   }
 }
 
@@ -87,7 +87,7 @@ TEST_F(SampleWindow, TheLastFrameSoundsWhateverTheFileLength) {
                     frames.right[static_cast<size_t>(k)]);
     }
     expectFrameAt(outputs, length, 0.0f, 0.0f);
-    EXPECT_EQ(module->frameCount, length);
+    EXPECT_EQ(module->window.frameCount, length);
   }
 }
 
@@ -189,7 +189,7 @@ TEST_F(SampleWindow, HalfSpeedPlaysEveryHalfFrameUpToTheLastFrame) {
     expectFrameAt(outputs, k, between(frames.left, position), between(frames.right, position));
   }
   expectFrameAt(outputs, 2059, 0.0f, 0.0f);  // 1029.5 lies past the range's end, 1029
-  EXPECT_EQ(module->frameCount, 1030);
+  EXPECT_EQ(module->window.frameCount, 1030);
 }
 
 TEST_F(SampleWindow, PositionsOutsideTheFileAreSilentAndCountAsIdle) {
@@ -198,11 +198,11 @@ TEST_F(SampleWindow, PositionsOutsideTheFileAreSilentAndCountAsIdle) {
   const double inf = std::numeric_limits<double>::infinity();
   for (double position : {-0.5, -1e-300, 100.0, 100.5, 1e300, inf, -inf, nan, 3e9, -3e9}) {
     SCOPED_TRACE(position);
-    module->idleCount = 7;
+    module->state.idleCount = 7;
     const auto [left, right] = fetch(position, 1.0f);
     EXPECT_EQ(left, 0.0f);
     EXPECT_EQ(right, 0.0f);
-    EXPECT_EQ(module->idleCount, 8);
+    EXPECT_EQ(module->state.idleCount, 8);
     EXPECT_EQ(window(), (Window{0, 0})) << "no read for a position outside the file";
   }
 }
@@ -246,8 +246,8 @@ TEST_F(SampleWindow, AFailedReadEndsTheFileWhereItFailed) {
     }
     expectFrameAt(outputs, failing, 0.0f, 0.0f);  // the failed read writes silence
     expectFrameAt(outputs, failing + 1, 0.0f, 0.0f);
-    EXPECT_EQ(module->frameCount, c.frameCount);
-    EXPECT_FLOAT_EQ(module->posScale, c.posScale);
+    EXPECT_EQ(module->window.frameCount, c.frameCount);
+    EXPECT_FLOAT_EQ(module->window.posScale, c.posScale);
     EXPECT_FLOAT_EQ(outputs[POS_OUT][static_cast<size_t>(failing)],
                     c.posScale * static_cast<float>(c.frameCount + 1))
         << "the sample of the failed read already shows the new scale";
@@ -266,7 +266,7 @@ TEST_F(SampleWindow, AfterAFailedReadFilePosMapsThroughTheLoweredFrameCount) {
   module->state.playPos = 1000.0;
   setFrom(FILE_POS, 1, 0.5f);
   runAll();
-  ASSERT_EQ(module->frameCount, 1000);
+  ASSERT_EQ(module->window.frameCount, 1000);
   EXPECT_FLOAT_EQ(outputs[POS_OUT][1], 0.5f);
   module->settings.rewindMode = 1;
   set(FILE_POS, 0.5f);
@@ -286,7 +286,7 @@ TEST_F(SampleWindow, AFailedBackwardRefillLeavesTheWindowAsItWas) {
   EXPECT_EQ(left, 0.0f);
   EXPECT_EQ(right, 0.0f);
   EXPECT_EQ(window(), (Window{3000, 4023})) << "never more than 1023 positions";
-  EXPECT_EQ(module->frameCount, 2500);
+  EXPECT_EQ(module->window.frameCount, 2500);
 }
 
 TEST_F(SampleWindow, AFailedBackwardCarryOverKeepsTheSlotsOfTheOldWindow) {

@@ -1,9 +1,7 @@
 // Refilling the sample window from the file. Each refill is one seek and one read; in
 // steady play the frame at the window's edge is carried over, so no frame is read twice.
-#include <climits>
-
-#include "playback_module.h"
 #include "sample_window.h"
+
 #include "wave_file.h"
 
 namespace {
@@ -13,41 +11,57 @@ constexpr int32_t kLastSlot = kWindowFrames - 1;
 // (frame h + 1) still lands in the window.
 constexpr int32_t kBackwardSlot = kWindowFrames - 2;
 
+// 1 / (frames - 1) as a float, or 0 where the file has no second frame.
+float posScaleOf(int32_t frames) {
+  return frames > 1 ? static_cast<float>(1.0 / static_cast<double>(frames - 1)) : 0.0f;
+}
+
 }  // namespace
 
-void PlaybackModule::fetchFrame(double position, float& left, float& right) {
-  fetchAt(position, state.increment > 0.0f, left, right);
+SampleWindow::SampleWindow() = default;
+SampleWindow::~SampleWindow() = default;
+
+void SampleWindow::clear() {
+  waveFile.reset();
+  windowFirst = 0;
+  windowEnd = 0;
+  lastSlotHoldsWindowEnd = false;
+  frameCount = 0;
+  posScale = 0.0f;
 }
 
-void PlaybackModule::countIdleSample() {
-  if (idleCount < INT32_MAX) ++idleCount;  // saturates rather than wrap on a host that never stops
+void SampleWindow::setFrameCount(int32_t frames) {
+  frameCount = frames;
+  posScale = posScaleOf(frames);
 }
 
-void PlaybackModule::fetchOutsideWindow(double position, bool forward, float& left, float& right) {
+playback::Fetched SampleWindow::fetchOutside(double position, bool forward, float& left,
+                                             float& right) {
   // Also the branch for NaN; the test in floating point keeps the truncation below in range.
-  const bool insideFile = position >= 0.0 && position < frameCount;
-  // Without its buffers an instance that ran out of memory at open stays silent: the window
-  // never fills, so nothing sounds.
-  const bool equipped = leftBuffer != nullptr && rightBuffer != nullptr;
-  if (!insideFile || !equipped) {
+  if (!(position >= 0.0 && position < frameCount)) {
     left = 0.0f;
     right = 0.0f;
-    countIdleSample();
-    return;
+    return playback::Fetched::kOutsideFile;
   }
   const auto frame = static_cast<int32_t>(position);
   if (!(forward ? refillForward(frame) : refillBackward(frame))) {
-    failRefill(frame, left, right);
-    return;
+    // Nothing at all could be read at `frame`: the file's readable data ends before it.
+    frameCount = frame;
+    posScale = frame > 1 ? 1.0f / static_cast<float>(frame - 1) : 0.0f;
+    left = 0.0f;
+    right = 0.0f;
+    return playback::Fetched::kShortened;
   }
-  interpolateSlot(frame - windowFirst, position - frame, left, right);
-  idleCount = 0;
+  const int32_t slot = frame - windowFirst;
+  playback::storePair(playback::interpolatePair(leftBuffer, rightBuffer, slot, position - frame),
+                      left, right);
+  return playback::Fetched::kFrame;
 }
 
 // Seeks to `frame` and reads up to `count` frames into the window from `slot` on. When the
 // read falls short the file ends there, so the last frame read becomes its own right-hand
 // neighbour rather than leaving an older slot's content next to it.
-int32_t PlaybackModule::readIntoWindow(int32_t slot, int32_t frame, int32_t count) {
+int32_t SampleWindow::readIntoWindow(int32_t slot, int32_t frame, int32_t count) {
   if (waveFile == nullptr) return 0;
   waveFile->seekFrame(frame);
   int32_t read = waveFile->read(leftBuffer + slot, rightBuffer + slot, count);
@@ -63,7 +77,7 @@ int32_t PlaybackModule::readIntoWindow(int32_t slot, int32_t frame, int32_t coun
 
 // The carry-over trusts slot 1023 only while it is known to hold frame windowEnd; after a
 // load, a short read or a backward refill that left another frame there, it reads afresh.
-bool PlaybackModule::refillForward(int32_t frame) {
+bool SampleWindow::refillForward(int32_t frame) {
   int32_t filled = 0;
   if (frame == windowEnd && lastSlotHoldsWindowEnd) {
     leftBuffer[0] = leftBuffer[kLastSlot];
@@ -83,7 +97,7 @@ bool PlaybackModule::refillForward(int32_t frame) {
 
 // The frame carried down from slot 0 goes to slot 1023 only once the read has succeeded,
 // so a failed read leaves the old window whole.
-bool PlaybackModule::refillBackward(int32_t frame) {
+bool SampleWindow::refillBackward(int32_t frame) {
   const bool carry = frame == windowFirst - 1;
   const float carriedLeft = leftBuffer[0];
   const float carriedRight = rightBuffer[0];
@@ -99,12 +113,4 @@ bool PlaybackModule::refillBackward(int32_t frame) {
   windowEnd = frame + 1;
   lastSlotHoldsWindowEnd = carry || (read == kWindowFrames && frame >= kBackwardSlot);
   return true;
-}
-
-// Nothing at all could be read at `frame`: the file's readable data ends before it.
-void PlaybackModule::failRefill(int32_t frame, float& left, float& right) {
-  frameCount = frame;
-  posScale = frame > 1 ? 1.0f / static_cast<float>(frame - 1) : 0.0f;
-  left = 0.0f;
-  right = 0.0f;
 }
