@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fp_control.h"
 #include "input_signal.h"
+#include "play_steps.h"
 
 namespace {
 
-// The module's own defaults for the inputs and lists the estimate reads.
+// The module's defaults for the inputs and lists the model reads.
 constexpr float kRecordedPitch = 0.5f;
-constexpr float kStartAdjRest = 0.0f;
 constexpr float kEndAdjRest = 1.0f;
 constexpr int32_t kRepeatOn = 1;
-constexpr int32_t kReverse = 1;
 
 int32_t listChoice(const RenderOptions& options, const char* pin, int32_t otherwise) {
   const auto found = options.lists.find(pin);
@@ -26,38 +26,80 @@ InputSignal signalOf(const RenderOptions& options, const char* pin, float restin
   return signal;
 }
 
-int64_t endSample(const RenderOptions& options, bool withPitch) {
+// The six inputs as the host feeds them, in signal units.
+struct Inputs {
+  InputSignal gate, rewind, filePos, startAdj, endAdj, pitch;
+
+  explicit Inputs(const RenderOptions& o)
+      : gate(signalOf(o, "Gate", 0.0f)),
+        rewind(signalOf(o, "Rewind", 0.0f)),
+        filePos(signalOf(o, "File Pos", 0.0f)),
+        startAdj(signalOf(o, "Start Adj", 0.0f)),
+        endAdj(signalOf(o, "End Adj", kEndAdjRest)),
+        pitch(signalOf(o, "Pitch", kRecordedPitch)) {}
+};
+
+// The sample on which the last timeline takes its last value.
+int64_t lastChange(const RenderOptions& options) {
   double seconds = 0.0;
-  for (const auto& [pin, timeline] : options.inputs) {
-    if (withPitch || pin != "Pitch") seconds = std::max(seconds, timeline.endTime());
-  }
+  for (const auto& [pin, timeline] : options.inputs)
+    seconds = std::max(seconds, timeline.endTime());
   return std::llround(seconds * options.sampleRate);
 }
 
-// Frames per output sample; a Pitch beyond the table's reach leaves the recorded speed.
-double speedAt(const InputSignal& pitch, int64_t sample, double rateRatio) {
-  const double value = pitch.at(sample);
-  const double volts = value >= -1.0 && value < 1.0 ? value * 10.0 : 5.0;
-  return std::exp2(volts - 5.0) * rateRatio;
+// The instance as a file load leaves it, with the lists set (Direction fixes the sign of
+// the first step) and no pitch lookup yet: one file frame per output sample.
+playback::BlockState loadedState(const RenderOptions& options, const PlayableFile& file) {
+  playback::BlockState s{};
+  s.lastFrame = file.frames > 1 ? static_cast<float>(file.frames - 1) : 0.0f;
+  s.hostRate = static_cast<float>(options.sampleRate);
+  s.rateRatio = static_cast<float>(file.sampleRate) / s.hostRate;
+  s.loopStart = static_cast<float>(file.loopStart);
+  s.loopEnd = file.loopEnd > 0 ? static_cast<float>(file.loopEnd) : s.lastFrame;
+  s.rewindMode = static_cast<int16_t>(listChoice(options, "Rewind Mode", 0));
+  s.direction = static_cast<int16_t>(listChoice(options, "Direction", playback::kForward));
+  s.gateMode = static_cast<int16_t>(listChoice(options, "Gate Mode", 0));
+  s.useFileLoop = static_cast<int16_t>(listChoice(options, "Use File Loop", 0));
+  s.endPos = 1.0f;
+  s.increment = s.direction == playback::kReverse ? -1.0f : 1.0f;
+  return s;
 }
 
-// Samples from `from` until the range is played through, or until `limit`.
-int64_t passFrom(const RenderOptions& options, const PlayableFile& file, int64_t from,
-                 int64_t limit, int64_t pitchEnd) {
-  const double lastFrame = file.frames - 1;
-  const double startPos =
-      std::max(0.0, signalOf(options, "Start Adj", kStartAdjRest).at(from) * lastFrame);
-  const double endPos =
-      std::min(lastFrame, signalOf(options, "End Adj", kEndAdjRest).at(from) * lastFrame);
-  double frames = endPos > startPos ? endPos - startPos : lastFrame;
-  const double rateRatio = static_cast<double>(file.sampleRate) / options.sampleRate;
-  const InputSignal pitch = signalOf(options, "Pitch", kRecordedPitch);
-  int64_t t = from;
-  // Sample by sample while Pitch moves, then at its last value.
-  for (; t < pitchEnd && t < limit && frames > 0.0; ++t) frames -= speedAt(pitch, t, rateRatio);
-  if (frames > 0.0) t += static_cast<int64_t>(std::ceil(frames / speedAt(pitch, t, rateRatio)));
-  // t is the sample on which the last frame plays; it counts too.
-  return std::min(t + 1, limit) - from;
+// One sample by the module's steps; answers whether it fetched a frame of the file.
+bool takeSample(playback::BlockState& s, const Inputs& in, int64_t t, bool repeat, int32_t frames) {
+  const float filePos = in.filePos.at(t);
+  playback::takeRange(s, in.startAdj.at(t), in.endAdj.at(t));
+  playback::takeRewind(s, in.rewind.at(t), filePos);
+  playback::takeGate(s, in.gate.at(t));
+  const bool inRange = repeat || (s.startPos <= s.playPos && s.playPos <= s.endPos);
+  if (!(s.playing && filePos == s.prevFilePos && inRange)) {
+    if (filePos != s.prevFilePos) {
+      s.playPos = (repeat ? s.lastFrame : static_cast<float>(int64_t{frames} - 1)) * filePos;
+      s.prevFilePos = filePos;
+    }
+    if (!repeat) s.playing = false;
+    return false;
+  }
+  if (repeat) playback::wrapIntoRange(s, playback::repeatRange(s), filePos, s.playPos);
+  playback::lookupPitch(s, in.pitch.at(t), pitchTable());
+  const bool inFile = s.playPos >= 0.0 && s.playPos < frames;
+  s.playPos += s.increment;
+  return inFile;
+}
+
+// Samples for one pass over `frames` frames at the step in force, the last one counted.
+int64_t passOver(double frames, float increment) {
+  const double step = std::fabs(static_cast<double>(increment));
+  return static_cast<int64_t>(std::ceil(frames / step)) + 1;
+}
+
+// The frames from `position` up to the repeat range, where it stands short of it, and
+// through it once; a range that holds one frame at most counts as the whole file.
+double repeatFrames(const playback::BlockState& s, double position) {
+  const playback::RepeatRange range = playback::repeatRange(s);
+  if (!(range.end > range.first)) return s.lastFrame;
+  const double ahead = s.increment > 0.0f ? range.first - position : position - range.end;
+  return std::max(0.0, ahead) + (range.end - range.first);
 }
 
 }  // namespace
@@ -65,11 +107,33 @@ int64_t passFrom(const RenderOptions& options, const PlayableFile& file, int64_t
 PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& file) {
   const bool repeat = listChoice(options, "Repeat", kRepeatOn) == kRepeatOn;
   const auto cap = static_cast<int64_t>(kLongestDefaultSeconds * options.sampleRate);
-  const int64_t limit = cap + 1;  // past the cap, to tell that it was reached
-  const int64_t pitchEnd = endSample(options, true);
-  const int64_t restart = endSample(options, repeat);
-  int64_t samples = restart + passFrom(options, file, restart, limit, pitchEnd);
-  if (!repeat) samples = std::max(samples, passFrom(options, file, 0, limit, pitchEnd));
+  const int64_t limit = cap + 1;                    // past the cap, to tell that it was reached
+  const int64_t settled = lastChange(options) + 1;  // every input as on the sample before
+  const Inputs inputs(options);
+  playback::BlockState s = loadedState(options, file);
+  int64_t lastSound = -1;
+  int64_t samples = 0;
+  double positionAtTheEnd = 0.0;  // on the timelines' last change, before it plays
+  {
+    // The module's arithmetic, to the bit, decides where a pass ends.
+    const platform::TruncatingScope truncating;
+    int64_t t = 0;
+    for (; t < limit; ++t) {
+      if (t == settled - 1) positionAtTheEnd = s.playPos;
+      const bool sounds = takeSample(s, inputs, t, repeat, file.frames);
+      if (sounds) lastSound = t;
+      if (t < settled) continue;
+      if (!repeat && !sounds) break;  // nothing moves the position back now
+      if (repeat) break;              // plays for ever, or never again
+    }
+    samples = t >= limit ? limit : lastSound + 1;
+    if (t < limit && repeat && s.playing) {
+      samples = settled - 1 + passOver(repeatFrames(s, positionAtTheEnd), s.increment);
+    }
+    if (lastSound < 0 && t < limit) {
+      samples = std::max(settled - 1, passOver(s.lastFrame, s.increment));
+    }
+  }
   PlayDuration duration;
   duration.capped = samples > cap;
   duration.samples = std::min(samples, cap);
@@ -77,7 +141,7 @@ PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& f
 }
 
 bool reverseStartsAtTheFirstFrame(const RenderOptions& options) {
-  const bool reverse = listChoice(options, "Direction", 0) == kReverse;
+  const bool reverse = listChoice(options, "Direction", 0) == playback::kReverse;
   const bool repeat = listChoice(options, "Repeat", kRepeatOn) == kRepeatOn;
   const bool moved = options.inputs.count("Rewind") > 0 || options.inputs.count("File Pos") > 0;
   return reverse && !repeat && !moved;

@@ -1,5 +1,5 @@
-// How long a render lasts when no --duration is given: until play has stopped for
-// good, as far as the settings and timelines tell, and never beyond a cap.
+// How long a render lasts when no --duration is given: until nothing in the timelines
+// can make the module sound again, and never beyond a cap.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,13 @@ struct PlayDuration {
   bool capped = false;  // play would last longer than the cap
 };
 
-// With Repeat Off, one pass through the play range at the pitch given, from the start
-// or from the last change of a timeline that can start play again, whichever ends
-// later. With Repeat On, one pass from the end of the timelines. An empty range counts
-// as the whole file, so that a render shows what the module makes of it.
+// Follows the module's play state sample by sample through the timelines, by the same
+// steps the module takes, but fetches nothing. Once every input holds its last value
+// nothing new can happen: with Repeat Off play that has fallen silent stays so, and the
+// render ends after the last sample that sounded; with Repeat On play goes on for ever
+// or never again, and the render ends one pass of the repeat range after the timelines
+// or after the last sample that sounded. A render in which nothing ever sounds lasts one
+// pass of the whole file, or to the timelines' end if that is later, to show it.
 PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& file);
 
 // Reverse play without Repeat from position 0, where a loaded file starts, stops at

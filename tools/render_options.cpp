@@ -155,9 +155,9 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
       ->check(wholeNumber(1, 1 << 16, "samples"))
       ->option_text("SAMPLES");
   app.add_option("--duration", parsed.duration,
-                 "Seconds to render, above 0 and at most 86400 (24 hours); default: until play "
-                 "stops for good (one pass of the play range, after the timelines with Repeat "
-                 "On), at most an hour")
+                 "Seconds to render, above 0 and at most 86400 (24 hours); default: until "
+                 "nothing in the timelines can make the module sound again (under Repeat, one "
+                 "pass of the repeat range after them while play goes on), at most an hour")
       ->check(durationProblem)
       ->option_text("SECONDS");
   addChoice(app, "--format", parsed.format, kFormats,

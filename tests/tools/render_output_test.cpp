@@ -55,22 +55,21 @@ TEST_F(RenderOutput, AtTheRecordedPitchEveryInputFramePlaysOnceThenSilence) {
   }
 }
 
-// Without a duration the render lasts until play has stopped for good: the rewind pulse
-// ends after 1 ms (44 samples), where play might start again, and a pass follows.
+// Without a duration the render ends after the last frame plays.
 TEST_F(RenderOutput, ReverseAfterARewindPlaysFromTheLastFrameDown) {
   const ReadBack<float> out =
       render({"--repeat", "off", "--direction", "rev", "--rewind", "0+0.001:10"}, "reverse.wav");
-  ASSERT_EQ(out.info.frames, 44 + kFrames);
+  ASSERT_EQ(out.info.frames, kFrames);
   for (int32_t i = 0; i < out.info.frames; ++i) {
-    const float expected = i < kFrames ? inputAt(kFrames - 1 - i, 0) : 0.0f;
-    ASSERT_FLOAT_EQ(out.samples[2 * i], expected) << "sample " << i;
+    ASSERT_FLOAT_EQ(out.samples[2 * i], inputAt(kFrames - 1 - i, 0)) << "sample " << i;
   }
 }
 
 TEST_F(RenderOutput, AGateTimelinePlaysWhileItIsOpen) {
   // Open for 10 ms: 441 samples at 44100 Hz.
-  const ReadBack<float> out = render({"--repeat", "off", "--gate", "0:10,0.01:0"}, "gated.wav");
-  ASSERT_EQ(out.info.frames, 441 + kFrames);
+  const ReadBack<float> out =
+      render({"--repeat", "off", "--gate", "0:10,0.01:0", "--duration", "0.02"}, "gated.wav");
+  ASSERT_EQ(out.info.frames, 882);
   for (int32_t i = 0; i < out.info.frames; ++i) {
     ASSERT_FLOAT_EQ(out.samples[2 * i + 1], i < 441 ? inputAt(i, 1) : 0.0f) << "sample " << i;
   }
