@@ -42,46 +42,55 @@ struct Inputs {
 // The sample on which the last timeline takes its last value.
 int64_t lastChange(const RenderOptions& options) {
   double seconds = 0.0;
-  for (const auto& [pin, timeline] : options.inputs)
+  for (const auto& [pin, timeline] : options.inputs) {
     seconds = std::max(seconds, timeline.endTime());
+  }
   return std::llround(seconds * options.sampleRate);
 }
 
-// The instance as a file load leaves it, with the lists set (Direction fixes the sign of
-// the first step) and no pitch lookup yet: one file frame per output sample.
-playback::BlockState loadedState(const RenderOptions& options, const PlayableFile& file) {
-  playback::BlockState s{};
-  s.lastFrame = file.frames > 1 ? static_cast<float>(file.frames - 1) : 0.0f;
-  s.hostRate = static_cast<float>(options.sampleRate);
-  s.rateRatio = static_cast<float>(file.sampleRate) / s.hostRate;
-  s.loopStart = static_cast<float>(file.loopStart);
-  s.loopEnd = file.loopEnd > 0 ? static_cast<float>(file.loopEnd) : s.lastFrame;
-  s.rewindMode = static_cast<int16_t>(listChoice(options, "Rewind Mode", 0));
-  s.direction = static_cast<int16_t>(listChoice(options, "Direction", playback::kForward));
-  s.gateMode = static_cast<int16_t>(listChoice(options, "Gate Mode", 0));
-  s.useFileLoop = static_cast<int16_t>(listChoice(options, "Use File Loop", 0));
-  s.endPos = 1.0f;
-  s.increment = s.direction == playback::kReverse ? -1.0f : 1.0f;
+// The settings a file load and the lists leave in the instance.
+PlaySettings loadedSettings(const RenderOptions& options, const PlayableFile& file) {
+  PlaySettings f;
+  f.lastFrame = file.frames > 1 ? static_cast<float>(file.frames - 1) : 0.0f;
+  f.hostRate = static_cast<float>(options.sampleRate);
+  f.rateRatio = static_cast<float>(file.sampleRate) / f.hostRate;
+  f.loopStart = static_cast<float>(file.loopStart);
+  f.loopEnd = file.loopEnd > 0 ? static_cast<float>(file.loopEnd) : f.lastFrame;
+  f.rewindMode = static_cast<int16_t>(listChoice(options, "Rewind Mode", 0));
+  f.direction = static_cast<int16_t>(listChoice(options, "Direction", playback::kForward));
+  f.gateMode = static_cast<int16_t>(listChoice(options, "Gate Mode", 0));
+  f.useFileLoop = static_cast<int16_t>(listChoice(options, "Use File Loop", 0));
+  f.repeat = static_cast<int16_t>(listChoice(options, "Repeat", kRepeatOn));
+  return f;
+}
+
+// The play state a file load leaves: Direction fixes the sign of the first step, and no
+// pitch lookup has run yet, so play steps one file frame per output sample.
+PlayState loadedState(const PlaySettings& f) {
+  PlayState s;
+  s.prevPitch = 0.0f;
+  s.increment = f.direction == playback::kReverse ? -1.0f : 1.0f;
   return s;
 }
 
 // One sample by the module's steps; answers whether it fetched a frame of the file.
-bool takeSample(playback::BlockState& s, const Inputs& in, int64_t t, bool repeat, int32_t frames) {
+bool takeSample(PlayState& s, const PlaySettings& f, const Inputs& in, int64_t t, int32_t frames) {
+  const bool repeat = f.repeat != 0;
   const float filePos = in.filePos.at(t);
-  playback::takeRange(s, in.startAdj.at(t), in.endAdj.at(t));
-  playback::takeRewind(s, in.rewind.at(t), filePos);
-  playback::takeGate(s, in.gate.at(t));
+  playback::takeRange(s, f, in.startAdj.at(t), in.endAdj.at(t));
+  playback::takeRewind(s, f, in.rewind.at(t), filePos);
+  playback::takeGate(s, f, in.gate.at(t));
   const bool inRange = repeat || (s.startPos <= s.playPos && s.playPos <= s.endPos);
   if (!(s.playing && filePos == s.prevFilePos && inRange)) {
     if (filePos != s.prevFilePos) {
-      s.playPos = (repeat ? s.lastFrame : static_cast<float>(int64_t{frames} - 1)) * filePos;
+      s.playPos = (repeat ? f.lastFrame : static_cast<float>(int64_t{frames} - 1)) * filePos;
       s.prevFilePos = filePos;
     }
     if (!repeat) s.playing = false;
     return false;
   }
-  if (repeat) playback::wrapIntoRange(s, playback::repeatRange(s), filePos, s.playPos);
-  playback::lookupPitch(s, in.pitch.at(t), pitchTable());
+  if (repeat) playback::wrapIntoRange(f, playback::repeatRange(s, f), filePos, s.playPos);
+  playback::lookupPitch(s, f, in.pitch.at(t), pitchTable());
   const bool inFile = s.playPos >= 0.0 && s.playPos < frames;
   s.playPos += s.increment;
   return inFile;
@@ -95,9 +104,9 @@ int64_t passOver(double frames, float increment) {
 
 // The frames from `position` up to the repeat range, where it stands short of it, and
 // through it once; a range that holds one frame at most counts as the whole file.
-double repeatFrames(const playback::BlockState& s, double position) {
-  const playback::RepeatRange range = playback::repeatRange(s);
-  if (!(range.end > range.first)) return s.lastFrame;
+double repeatFrames(const PlayState& s, const PlaySettings& f, double position) {
+  const playback::RepeatRange range = playback::repeatRange(s, f);
+  if (!(range.end > range.first)) return f.lastFrame;
   const double ahead = s.increment > 0.0f ? range.first - position : position - range.end;
   return std::max(0.0, ahead) + (range.end - range.first);
 }
@@ -105,12 +114,13 @@ double repeatFrames(const playback::BlockState& s, double position) {
 }  // namespace
 
 PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& file) {
-  const bool repeat = listChoice(options, "Repeat", kRepeatOn) == kRepeatOn;
+  const PlaySettings f = loadedSettings(options, file);
+  const bool repeat = f.repeat != 0;
   const auto cap = static_cast<int64_t>(kLongestDefaultSeconds * options.sampleRate);
   const int64_t limit = cap + 1;                    // past the cap, to tell that it was reached
   const int64_t settled = lastChange(options) + 1;  // every input as on the sample before
   const Inputs inputs(options);
-  playback::BlockState s = loadedState(options, file);
+  PlayState s = loadedState(f);
   int64_t lastSound = -1;
   int64_t samples = 0;
   double positionAtTheEnd = 0.0;  // on the timelines' last change, before it plays
@@ -120,7 +130,7 @@ PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& f
     int64_t t = 0;
     for (; t < limit; ++t) {
       if (t == settled - 1) positionAtTheEnd = s.playPos;
-      const bool sounds = takeSample(s, inputs, t, repeat, file.frames);
+      const bool sounds = takeSample(s, f, inputs, t, file.frames);
       if (sounds) lastSound = t;
       if (t < settled) continue;
       if (!repeat && !sounds) break;  // nothing moves the position back now
@@ -128,10 +138,10 @@ PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& f
     }
     samples = t >= limit ? limit : lastSound + 1;
     if (t < limit && repeat && s.playing) {
-      samples = settled - 1 + passOver(repeatFrames(s, positionAtTheEnd), s.increment);
+      samples = settled - 1 + passOver(repeatFrames(s, f, positionAtTheEnd), s.increment);
     }
     if (lastSound < 0 && t < limit) {
-      samples = std::max(settled - 1, passOver(s.lastFrame, s.increment));
+      samples = std::max(settled - 1, passOver(f.lastFrame, s.increment));
     }
   }
   PlayDuration duration;
