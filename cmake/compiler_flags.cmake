@@ -66,10 +66,16 @@ else()
 endif()
 
 # The render tool, its tests and the benchmarks: native only, and left out of a build that
-# hunts data races, where they would only add time.
+# hunts data races, where they would only add time. The tool's checks (--info) are built for
+# Windows too, where the host loads the module.
 option(QUORREL_EXTRAS "Build the render tool and the benchmarks" ON)
 if(QUORREL_NATIVE AND QUORREL_EXTRAS)
   set(QUORREL_TOOLS ON)
 else()
   set(QUORREL_TOOLS OFF)
+endif()
+if((QUORREL_NATIVE OR WIN32) AND QUORREL_EXTRAS)
+  set(QUORREL_INFO_TOOL ON)
+else()
+  set(QUORREL_INFO_TOOL OFF)
 endif()

@@ -46,6 +46,8 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
   std::vector<std::string> files;
   bool json = false;
   app.failure_message(usageFailure);
+  // Options begin with - on Windows too, where CLI11 would take /path/name.wav for one.
+  app.allow_windows_style_options(false);
   app.add_flag("--info", "Tell about the files instead of rendering");
   app.add_option("files", files, "The WAVE files; - reads standard input")
       ->option_text("FILE.wav...");

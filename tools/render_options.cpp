@@ -174,13 +174,7 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
       ->check(nameProblem)
       ->check(plotProblem)
       ->option_text("FILE.png");
-  app.add_option("--module", options.module, "The module library; default: the one beside the tool")
-      ->check(nameProblem)
-      ->option_text("LIBRARY");
-  // After --module, whose value is stored by the time the flag's callback asks for it.
-  app.set_version_flag(
-      "--version", [&options] { return versionText(moduleLibraryPath(options.module)); },
-      "Print the tool's version and the module's");
+  addVersionOptions(app, options.module)->check(nameProblem);
 }
 
 // Only options given on the command line count, apart from the inputs' fallbacks.

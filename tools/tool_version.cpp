@@ -1,16 +1,13 @@
 #include "tool_version.h"
 
-#include <filesystem>
+#include <CLI/CLI.hpp>
 
 #include "module_library.h"
-
-namespace fs = std::filesystem;
+#include "program_path.h"
 
 std::string moduleLibraryPath(const std::string& given) {
-  if (!given.empty()) return given;
-  std::error_code error;
-  const fs::path tool = fs::read_symlink("/proc/self/exe", error);
-  return (tool.parent_path() / "quorrel.so").string();
+  // The build names the library for the system: quorrel.so, quorrel.dll.
+  return given.empty() ? platform::besideProgram(QUORREL_LIBRARY_NAME) : given;
 }
 
 // The about text's first line is the module's name and version.
@@ -25,4 +22,15 @@ std::string versionText(const std::string& libraryPath) {
   }
   const std::string& about = descriptor->aboutText;
   return text + "module: " + about.substr(0, about.find('\n')) + " (" + libraryPath + ")";
+}
+
+CLI::Option* addVersionOptions(CLI::App& app, std::string& module) {
+  CLI::Option* option =
+      app.add_option("--module", module, "The module library; default: the one beside the tool")
+          ->option_text("LIBRARY");
+  // After --module, whose value is stored by the time the flag's callback asks for it.
+  app.set_version_flag(
+      "--version", [&module] { return versionText(moduleLibraryPath(module)); },
+      "Print the tool's version and the module's");
+  return option;
 }

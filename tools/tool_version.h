@@ -3,8 +3,16 @@
 
 #include <string>
 
+namespace CLI {
+class App;
+class Option;
+}
+
 // The library named with --module, or the one the build puts beside the tool.
 std::string moduleLibraryPath(const std::string& given);
 
 // The tool's version, and the module's as the library's about text gives it.
 std::string versionText(const std::string& libraryPath);
+
+// --version, and --module to name the library whose version it prints; answers --module.
+CLI::Option* addVersionOptions(CLI::App& app, std::string& module);

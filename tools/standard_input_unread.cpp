@@ -1,0 +1,10 @@
+// The Windows build's standard input: not read. A saved copy needs a temporary file that a
+// signal removes, which that build does not make; files are named instead.
+#include "standard_input.h"
+
+SavedInput::~SavedInput() = default;
+
+bool SavedInput::save(std::istream&, std::string& error) {
+  error = "this build of quorrel-render does not read standard input; name the file instead";
+  return false;
+}
