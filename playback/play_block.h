@@ -55,83 +55,17 @@ inline bool PlaybackModule::takeSample(PlayState& s, const PlaySettings& f,
   playback::takeRange(s, f, b.startAdj[i], b.endAdj[i]);
   playback::takeRewind(s, f, b.rewind[i], filePos);
   playback::takeGate(s, f, b.gate[i]);
-  const bool inRange = kRepeat || (s.startPos <= s.playPos && s.playPos <= s.endPos);
-  const bool plays = s.playing && filePos == s.prevFilePos && inRange;
+  const bool plays = playback::plays<kRepeat>(s, filePos);
   if (plays) {
     playSample<kRepeat>(s, f, b.pitch[i], filePos, b.left[i], b.right[i]);
   } else {
     silentSample<kRepeat>(s, f, filePos, b.left[i], b.right[i]);
   }
-  b.posOut[i] = static_cast<float>(window.posScale * s.playPos);
-  b.lengthOut[i] = s.playLength;
+  playback::writeOutputs(b, i, window.posScale, s.playPos, s.playLength);
   return plays;
 }
 
 namespace playback {
-
-// How many samples from here on surely keep the position short of `edge`, the nearest
-// value it must not reach in the direction of play, at most `room`. Positions here lie in
-// [0, 2^31), where a step rounds by less than 2^-21 frames, so a margin of 2^-20 frames per
-// sample covers the rounding of every step; a NaN or a standstill gives none, or all.
-template <bool kForwardStep>
-inline int32_t surelyShortOf(double position, double step, double edge, int32_t room) {
-  const double margin = (room + 1.0) * 0x1p-20;
-  const double ahead = kForwardStep ? edge - position - margin : position - edge - margin;
-  const double steps = ahead / (kForwardStep ? step : -step);
-  if (!(steps >= 1.0)) return 0;
-  return steps >= room ? room : static_cast<int32_t>(steps);
-}
-
-// A stretch of samples over which the seam gain keeps one formula: on or off, and if on,
-// the distance from one origin. The formula changes only where the float position crosses
-// 0, 1000 or 1000 frames either side of a seam; a position within `margin` of one of
-// those, which covers the rounding of the position to float and of the distance, starts
-// no stretch (count 0). Beyond the margin the float tests all come out as they would in
-// exact arithmetic, the same on every sample up to the next such point.
-struct SeamStretch {
-  bool applies = false;
-  float origin = 0.0f;
-  int32_t count = 0;
-};
-
-template <bool kForwardStep>
-inline SeamStretch seamStretch(double position, double step, const RepeatRange& range,
-                               int32_t room) {
-  const double first = range.first;
-  const double end = range.end;
-  const double margin = 1.0 + (std::fabs(first) + std::fabs(end) + 2.0 * kSeamFrames) * 0x1p-18;
-  if (!(margin < 0x1p32) || !(position == position)) return {};
-  // Written out for the six points and without a branch per point: this runs on every block.
-  bool clear = true;
-  double next = kForwardStep ? HUGE_VAL : -HUGE_VAL;
-  const auto take = [&](double point) {
-    const double ahead = kForwardStep ? point - position : position - point;
-    clear &= std::fabs(ahead) > margin;
-    const double bound = kForwardStep ? point - margin : point + margin;
-    const double candidate = ahead > 0.0 ? bound : (kForwardStep ? HUGE_VAL : -HUGE_VAL);
-    next = kForwardStep ? (candidate < next ? candidate : next)
-                        : (candidate > next ? candidate : next);
-  };
-  take(0.0);
-  take(kSeamFrames);
-  take(end - kSeamFrames);
-  take(end + kSeamFrames);
-  take(first - kSeamFrames);
-  take(first + kSeamFrames);
-  if (!clear) return {};
-  SeamStretch stretch;
-  stretch.applies = seamOrigin(static_cast<float>(position), range, stretch.origin);
-  stretch.count = surelyShortOf<kForwardStep>(position, step, next, room);
-  return stretch;
-}
-
-// The outputs of sample k besides its frame: the File Pos output from the position after
-// the advance, and Play Length.
-inline void writeOutputs(const BlockBuffers& b, int32_t k, double scale, double position,
-                         float length) {
-  b.posOut[k] = static_cast<float>(scale * position);
-  b.lengthOut[k] = length;
-}
 
 // The rest of sample k once its frame is in the output slots.
 inline void advanceSample(const BlockBuffers& b, double step, double scale, float length, int32_t k,
@@ -211,10 +145,9 @@ template <bool kGain>
 // under Repeat), or, in plain play, one past the range, which sets end to it. Kept out of
 // line and free of calls, with everything in locals that no store to the outputs can
 // alias, so that it all stays in registers. The sample before played, so its position lay
-// in the range, and positions move only toward the far end (or stay, or turn NaN): plain
-// play tests that end alone. After each sample that passed its tests, the samples that are
-// sure to pass them too (short of the window's edge, the range's end or the seam) play
-// without them.
+// in the range, and positions move only toward the far end (or stay, or turn NaN). After each
+// sample that passed its tests, the samples that are sure to pass them too (short of the window's
+// edge, the range's end or the seam) play without them.
 template <bool kRepeat, bool kForwardStep>
 [[gnu::noinline]] int32_t playInWindow(const PlayState& s, const PlaySettings& f,
                                        const BlockBuffers& buffers, const WindowView window,
@@ -222,7 +155,9 @@ template <bool kRepeat, bool kForwardStep>
   const BlockBuffers b = buffers;
   const RepeatRange range = repeatRange(s, f);
   const double step = s.increment;
-  const double farEnd = kForwardStep ? s.endPos : s.startPos;
+  const double startPos = s.startPos;
+  const double endPos = s.endPos;
+  const double farEnd = kForwardStep ? endPos : startPos;
   const double scale = posScale;
   const float length = s.playLength;
   const int32_t stop = end;
@@ -247,7 +182,7 @@ template <bool kRepeat, bool kForwardStep>
       // This sample's File Pos, as takeSample would take it: prevFilePos may be 0 where
       // the input is -0, and the target keeps the sign.
       wrapIntoRange(f, range, b.filePos[i], p);
-    } else if (!(kForwardStep ? p <= farEnd : farEnd <= p)) {
+    } else if (!inRange<false>(p, startPos, endPos)) {
       end = i;
       break;
     }
@@ -301,14 +236,14 @@ inline int32_t PlaybackModule::playSteady(PlayState& s, const PlaySettings& f,
     fromWindow = fromWindow || next > i;
     i = next;
     if (i == end) break;
-    if (fromWindow) s.idleCount = 0;
+    if (fromWindow) playback::countFetch(s, playback::Fetched::kFrame);
     fromWindow = false;
     playback::countFetch(s, window.fetchOutside(position, forward, b.left[i], b.right[i]));
     // posScale is read afresh: a refill that fails lowers the frame count and with it the scale.
     playback::finishSample<kRepeat>(range, b, s.increment, window.posScale, s.playLength, i++,
                                     position);
   }
-  if (fromWindow) s.idleCount = 0;
+  if (fromWindow) playback::countFetch(s, playback::Fetched::kFrame);
   s.playPos = position;
   return i;
 }

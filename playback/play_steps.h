@@ -1,39 +1,13 @@
-// The per-sample steps of the play loops that need nothing but the loop's own state.
+// The steps that only the per-sample loop takes: a steady run repeats the inputs of the
+// sample before, over which these change nothing.
 #pragma once
 
-#include <climits>
-#include <cmath>
 #include <cstdint>
 
 #include "pitch_table.h"
-#include "play_state.h"
-#include "sample_window.h"
+#include "play_rules.h"
 
 namespace playback {
-
-constexpr int16_t kForward = 0;
-constexpr int16_t kReverse = 1;
-constexpr int16_t kRewindToFilePos = 1;
-constexpr int16_t kGateFollowsLevel = 0;
-// The dip at the repeat seams: 0.75 at the seam, rising by this much per frame away.
-constexpr float kSeamFrames = 1000.0f;
-constexpr float kSeamFloor = 0.75f;
-constexpr float kSeamSlope = 0.00025f;
-
-// A silent output sample; saturates rather than wrap on a host that never stops.
-inline void countSilent(PlayState& s) {
-  if (s.idleCount < INT32_MAX) ++s.idleCount;
-}
-
-// A frame produced resets the count and silence outside the file counts; a refill that
-// read nothing leaves it as it was.
-inline void countFetch(PlayState& s, Fetched fetched) {
-  if (fetched == Fetched::kFrame) {
-    s.idleCount = 0;
-  } else if (fetched == Fetched::kOutsideFile) {
-    countSilent(s);
-  }
-}
 
 // Start Adj and End Adj span the file; only the outer ends are clamped, so the range may
 // be empty or reversed, which then plays nothing.
@@ -86,56 +60,6 @@ inline void lookupPitch(PlayState& s, const PlaySettings& f, float pitch, const 
   s.lengthScale = 100.0f / (s.increment * f.hostRate);
   s.playLength = (s.endPos - s.startPos) * s.lengthScale;
   if (f.direction == kReverse) s.increment = -s.increment;
-}
-
-struct RepeatRange {
-  float first;
-  float end;
-};
-
-inline RepeatRange repeatRange(const PlayState& s, const PlaySettings& f) {
-  if (f.useFileLoop != 0) return {f.loopStart, f.loopEnd};
-  return {s.startPos, s.endPos};
-}
-
-// Only the side ahead of the direction of play is tested; the overshoot is dropped.
-inline void wrapIntoRange(const PlaySettings& f, const RepeatRange& range, float filePos,
-                          double& position) {
-  const bool wraps = f.direction == kForward   ? position >= range.end
-                     : f.direction == kReverse ? position <= range.first
-                                               : false;
-  if (!wraps) return;
-  if (f.rewindMode == kRewindToFilePos && f.useFileLoop == 0) {
-    position = f.lastFrame * filePos;
-  } else {
-    position = f.direction == kForward ? range.first : range.end;
-  }
-}
-
-// The first of frame 0, the repeat end and the repeat start within 1000 frames decides:
-// answers whether the gain applies at `position` and sets `origin` to the point its
-// distance runs from. Negative positions fetch silence; the gain stays off there, since a
-// position of -inf would make it -inf and the silence NaN.
-inline bool seamOrigin(float position, const RepeatRange& range, float& origin) {
-  if (!(position >= 0.0f)) return false;
-  origin = 0.0f;  // position - 0 is position itself, to the bit, for every position >= 0
-  if (position > kSeamFrames) {
-    origin = range.end;
-    if (std::fabs(position - range.end) > kSeamFrames) origin = range.first;
-  }
-  return std::fabs(position - origin) < kSeamFrames;
-}
-
-inline float seamGain(float position, float origin) {
-  return kSeamFloor + kSeamSlope * std::fabs(position - origin);
-}
-
-inline void applySeamGain(float position, const RepeatRange& range, float& left, float& right) {
-  float origin;
-  if (!seamOrigin(position, range, origin)) return;
-  const float gain = seamGain(position, origin);
-  left *= gain;
-  right *= gain;
 }
 
 }  // namespace playback
