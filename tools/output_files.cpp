@@ -1,15 +1,12 @@
 #include "output_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-
-#include "temporary_files.h"
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -17,101 +14,131 @@ namespace {
 
 constexpr char kStandardStream[] = "-";
 
-// The folder a path's file lies in, as the user wrote it.
-fs::path folderOf(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  return folder.empty() ? fs::path(".") : folder;
+std::optional<struct stat> statOf(const std::string& path) {
+  struct stat found {};
+  if (stat(path.c_str(), &found) != 0) return std::nullopt;
+  return found;
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Existing files are compared by device and inode, so another spelling or a hard link
 // of the same file is caught; files still to be made, by where they would be made.
 bool sameFile(const std::string& a, const std::string& b) {
+  const auto first = statOf(a);
+  const auto second = statOf(b);
+  if (first && second) return sameInode(*first, *second);
   std::error_code error;
-  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
-  return fs::weakly_canonical(fs::absolute(a), error) ==
-         fs::weakly_canonical(fs::absolute(b), error);
+  return fs::weakly_canonical(fs::absolute(a, error), error) ==
+         fs::weakly_canonical(fs::absolute(b, error), error);
 }
 
-std::string problemOf(const std::string& input, const std::vector<NamedOutput>& outputs,
-                      size_t index) {
-  const NamedOutput& output = outputs[index];
+// The first of the used files that `found` is, or null.
+const UsedFile* usedAs(const std::vector<UsedFile>& used, const struct stat& found) {
+  for (const UsedFile& file : used) {
+    const auto other = statOf(file.path);
+    if (other && sameInode(*other, found)) return &file;
+  }
+  return nullptr;
+}
+
+// A link that leads nowhere would be replaced by a plain file, and the place it names
+// never written: refused, as what the user meant is not clear.
+std::string linkProblem(const std::string& path) {
+  struct stat link {};
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || statOf(path)) return "";
+  if (errno == ELOOP)
+    return "is a loop of symbolic links (" + std::string(std::strerror(ELOOP)) + ")";
   std::error_code error;
-  if (input != kStandardStream && sameFile(input, output.path)) {
-    return output.path + ": " + output.option +
-           " names the input file, which the render would overwrite; name another file";
+  return "is a symbolic link to " + fs::read_symlink(path, error).string() +
+         ", which does not exist; name the file itself";
+}
+
+// Replaced under the user's feet, a file the user may not write would no longer be protected:
+// refused like an editor or sox refuses it. The owner's write bit counts even for root, who
+// may write anything, since a file nobody may write is kept so on purpose.
+std::string protectionProblem(const std::string& path, const struct stat& found) {
+  if (!S_ISREG(found.st_mode)) return "";
+  const bool noneMayWrite = (found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  if (!noneMayWrite && access(path.c_str(), W_OK) == 0) return "";
+  return std::string(std::strerror(EACCES)) +
+         (noneMayWrite ? ": the file is write-protected" : ": the file is not yours to write") +
+         "; make it writable or name another file";
+}
+
+std::string existingProblem(const std::vector<UsedFile>& used, const NamedOutput& output,
+                            const struct stat& found) {
+  if (const UsedFile* file = usedAs(used, found)) {
+    return output.option + " names " + file->what + "; name another file";
+  }
+  if (S_ISDIR(found.st_mode)) return "is a folder, not a file";
+  return protectionProblem(output.path, found);
+}
+
+std::string fileProblem(const std::vector<UsedFile>& used, const std::vector<NamedOutput>& outputs,
+                        size_t index) {
+  const NamedOutput& output = outputs[index];
+  if (std::string problem = linkProblem(output.path); !problem.empty()) return problem;
+  const auto found = statOf(output.path);
+  if (found) {
+    if (std::string problem = existingProblem(used, output, *found); !problem.empty()) {
+      return problem;
+    }
   }
   for (size_t other = 0; other < index; ++other) {
     if (outputs[other].path != kStandardStream && sameFile(outputs[other].path, output.path)) {
-      return output.path + ": named by both " + outputs[other].option + " and " + output.option +
+      return "named by both " + outputs[other].option + " and " + output.option +
              "; give each output its own file";
     }
   }
+  std::error_code error;
   const fs::path folder = folderOf(output.path);
-  if (!fs::is_directory(folder, error)) {
-    return output.path + ": folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, error)) return "folder " + folder.string() + " does not exist";
+  return "";
+}
+
+// Standard output may have been opened onto a file the render reads (`-o - 1<> in.wav`).
+std::string streamProblem(const std::vector<UsedFile>& used, const NamedOutput& output,
+                          int standardOutput) {
+  struct stat found {};
+  if (standardOutput < 0 || fstat(standardOutput, &found) != 0) return "";
+  if (const UsedFile* file = usedAs(used, found)) {
+    return "standard output is " + file->what + "; send it elsewhere";
   }
-  if (fs::is_directory(output.path, error)) return output.path + ": is a folder, not a file";
+  if (output.binary && isatty(standardOutput) == 1) {
+    return "standard output is a terminal, which cannot show a WAVE file; send it to a file or "
+           "a program (-o - | ...)";
+  }
   return "";
 }
 
 }  // namespace
 
-std::string outputProblem(const std::string& input, const std::vector<NamedOutput>& outputs) {
+fs::path folderOf(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+std::string runningProgram() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error).string();
+}
+
+std::string outputProblem(const std::vector<UsedFile>& used,
+                          const std::vector<NamedOutput>& outputs, int standardOutput) {
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (outputs[i].path == kStandardStream) continue;
-    std::string problem = problemOf(input, outputs, i);
-    if (!problem.empty()) return problem;
+    const NamedOutput& output = outputs[i];
+    const bool stream = output.path == kStandardStream;
+    const std::string problem =
+        stream ? streamProblem(used, output, standardOutput) : fileProblem(used, outputs, i);
+    if (!problem.empty()) return (stream ? output.option + " -" : output.path) + ": " + problem;
   }
   return "";
 }
 
 bool isStreamPath(const std::string& path) {
-  std::error_code error;
-  return path == kStandardStream || (fs::exists(path, error) && !fs::is_regular_file(path, error));
-}
-
-PendingFile::PendingFile(std::string path) : path_(std::move(path)) {}
-
-PendingFile::~PendingFile() {
-  if (temporary_.empty() || inPlace_) return;
-  forgetOnSignal(temporary_);
-  std::remove(temporary_.c_str());
-}
-
-// Hidden and marked as partial, so that a render cut short leaves nothing that looks
-// like a finished file.
-bool PendingFile::create(std::string& error) {
-  std::error_code failed;
-  if (isStreamPath(path_)) {
-    inPlace_ = true;
-    temporary_ = path_;
-    return true;
-  }
-  if (fs::exists(path_, failed)) path_ = fs::canonical(path_, failed).string();
-  const fs::path target(path_);
-  std::string name =
-      (folderOf(path_) / ("." + target.filename().string() + ".partial-XXXXXX")).string();
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file for its owner alone; the output gets what a new file gets.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
-  temporary_ = name;
-  removeOnSignal(temporary_);
-  return true;
-}
-
-bool PendingFile::keep(std::string& error) {
-  if (!inPlace_ && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  forgetOnSignal(temporary_);
-  temporary_.clear();
-  return true;
+  const auto found = statOf(path);
+  return path == kStandardStream || (found && !S_ISREG(found->st_mode));
 }

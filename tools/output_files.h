@@ -1,8 +1,10 @@
-// The files a render writes, made safe for the user's own: none may be the input or
-// another output, each folder must exist, and each is written under a temporary name
-// beside it and renamed into place only when it is complete.
+// The files a render writes, made safe for the user's own: none may be a file the render
+// reads or runs, nor another output, each folder must exist, and each file must be one the
+// user could write in place. Each is then written under a temporary name beside it
+// (pending_file.h) and renamed into place only when it is complete.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,33 +12,27 @@
 struct NamedOutput {
   std::string option;  // "-o", "--csv", "--plot"
   std::string path;
+  bool binary;  // what a terminal should not be shown
 };
 
+// A file the render reads or runs, which no output may replace: `what` completes "names ..."
+// ("the input file, which the render would overwrite").
+struct UsedFile {
+  std::string path;
+  std::string what;
+};
+
+// The program's own file, as the system runs it.
+std::string runningProgram();
+
 // Empty when every output can be written; otherwise the problem, for the user.
-std::string outputProblem(const std::string& input, const std::vector<NamedOutput>& outputs);
+// standardOutput is the descriptor behind "-", or -1 when "-" is no descriptor of ours.
+std::string outputProblem(const std::vector<UsedFile>& used,
+                          const std::vector<NamedOutput>& outputs, int standardOutput);
+
+// The folder a path's file lies in, as the user wrote it.
+std::filesystem::path folderOf(const std::string& path);
 
 // Whether a path names something other than a plain file, a device or a pipe, which
 // is written in place and as a stream.
 bool isStreamPath(const std::string& path);
-
-// A file being written under a temporary name in the folder of `path`. Removed unless
-// it is kept; kept, it replaces `path`, or the file a link at `path` leads to. A path
-// that is no plain file (a device, a pipe) is written in place.
-class PendingFile {
- public:
-  explicit PendingFile(std::string path);
-  ~PendingFile();
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  // False, with the reason, when the temporary file cannot be made.
-  bool create(std::string& error);
-  const std::string& temporaryPath() const { return temporary_; }
-  // False, with the reason, when it cannot be renamed into place.
-  bool keep(std::string& error);
-
- private:
-  std::string path_;
-  std::string temporary_;
-  bool inPlace_ = false;
-};

@@ -9,10 +9,12 @@
 
 #include "audio_writer.h"
 #include "csv_writer.h"
+#include "descriptor_stream.h"
 #include "info_tool.h"
 #include "library_check.h"
 #include "module_render.h"
 #include "output_files.h"
+#include "pending_file.h"
 #include "play_duration.h"
 #include "playable_check.h"
 #include "progress_bar.h"
@@ -44,15 +46,30 @@ class SilenceCheck : public RenderSink {
 
 // A CSV written as the render runs, into its file's temporary name.
 struct CsvOutput {
-  std::ofstream file;
+  DescriptorStream file;
   std::unique_ptr<PositionCsv> rows;
 };
+
+// libsndfile puts its own words before the system's reason ("System error : No space left on
+// device."); the user is told the reason alone, as for the other outputs.
+std::string systemReason(std::string text) {
+  const std::string lead = "System error : ";
+  if (text.rfind(lead, 0) != 0) return text;
+  text.erase(0, lead.size());
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
 
 class Run {
  public:
   Run(const RenderOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-      bool terminal)
-      : options_(options), in_(in), out_(out), err_(err), terminal_(terminal) {}
+      bool terminal, int outDescriptor)
+      : options_(options),
+        in_(in),
+        out_(out),
+        err_(err),
+        terminal_(terminal),
+        outDescriptor_(outDescriptor) {}
 
   int operator()() { return prepare() && render() && complete() ? 0 : kFailed; }
 
@@ -63,30 +80,49 @@ class Run {
     return false;
   }
   void note(const std::string& message) { err_ << "quorrel-render: note: " << message << '\n'; }
+  void warn(const std::string& message) { err_ << "quorrel-render: warning: " << message << '\n'; }
 
   bool fromStandardInput() const { return options_.input == kStandardStream; }
   std::string inputName() const { return fromStandardInput() ? "standard input" : options_.input; }
 
   std::vector<NamedOutput> namedOutputs() const {
-    std::vector<NamedOutput> outputs = {{"-o", options_.output}};
-    if (!options_.csv.empty()) outputs.push_back({"--csv", options_.csv});
-    if (!options_.plot.empty()) outputs.push_back({"--plot", options_.plot});
+    std::vector<NamedOutput> outputs = {{"-o", options_.output, true}};
+    if (!options_.csv.empty()) outputs.push_back({"--csv", options_.csv, false});
+    if (!options_.plot.empty()) outputs.push_back({"--plot", options_.plot, true});
     return outputs;
+  }
+
+  // What the render reads or runs, which no output may replace.
+  std::vector<UsedFile> usedFiles() const {
+    std::vector<UsedFile> used = {
+        {library_, "the module library, which the render loads"},
+        {runningProgram(), "the program of quorrel-render itself"},
+    };
+    if (!fromStandardInput()) {
+      used.insert(used.begin(),
+                  {options_.input, "the input file, which the render would overwrite"});
+    }
+    return used;
   }
 
   bool prepare() {
     std::string error;
-    const std::string problem = outputProblem(options_.input, namedOutputs());
+    library_ =
+        options_.module.empty() ? moduleLibraryPath("") : fs::absolute(options_.module).string();
+    const std::string problem = outputProblem(usedFiles(), namedOutputs(), outDescriptor_);
     if (!problem.empty()) return fail(problem);
     if (fromStandardInput() && !savedInput_.save(in_, error)) {
       return fail(inputName() + ": " + error);
     }
+    if (savedInput_.cut()) {
+      warn(
+          "standard input goes on past 2 GiB, where the module stops reading a file; the "
+          "render takes the first 2 GiB");
+    }
     inputPath_ = fromStandardInput() ? savedInput_.path() : options_.input;
     file_ = checkPlayable(inputPath_);
     if (!file_.ok) return fail(inputName() + ": " + file_.problem);
-    for (const std::string& warning : file_.warnings) {
-      err_ << "quorrel-render: warning: " << inputName() << ": " << warning << '\n';
-    }
+    for (const std::string& warning : file_.warnings) warn(inputName() + ": " + warning);
     if (!checkLibrary()) return false;
     decideLength();
     return true;
@@ -94,14 +130,12 @@ class Run {
 
   bool checkLibrary() {
     if (options_.module.empty()) {
-      library_ = moduleLibraryPath("");
       const std::string problem = libraryProblem(library_);
       if (!problem.empty()) {
         return fail("the module library " + library_ + " " + problem +
                     "; build it, or name another with --module");
       }
     } else {
-      library_ = fs::absolute(options_.module).string();
       const std::string problem = libraryProblem(options_.module);
       if (!problem.empty()) return fail("--module " + options_.module + ": " + problem);
     }
@@ -131,8 +165,9 @@ class Run {
     if (options_.output == kStandardStream) {
       wave_ = WaveWriter::toStream(out_, count_, options_.sampleRate, options_.format, error);
     } else if (isStreamPath(options_.output)) {
-      device_.open(options_.output, std::ios::binary);
-      wave_ = WaveWriter::toStream(device_, count_, options_.sampleRate, options_.format, error);
+      if (device_.open(options_.output, error)) {
+        wave_ = WaveWriter::toStream(device_, count_, options_.sampleRate, options_.format, error);
+      }
     } else if (const PendingFile* file = pendingFor(options_.output, error)) {
       wave_ = WaveWriter::toFile(file->temporaryPath(), count_, options_.sampleRate,
                                  options_.format, error);
@@ -145,8 +180,7 @@ class Run {
     } else if (!options_.csv.empty()) {
       const PendingFile* file = pendingFor(options_.csv, error);
       if (file == nullptr) return fail(options_.csv + ": " + error);
-      csv_.file.open(file->temporaryPath());
-      if (!csv_.file) return fail(options_.csv + ": cannot be written");
+      if (!csv_.file.open(file->temporaryPath(), error)) return fail(options_.csv + ": " + error);
       csv_.rows = std::make_unique<PositionCsv>(csv_.file, options_.sampleRate, options_.csvEvery);
       sinks.push_back(csv_.rows.get());
     }
@@ -186,10 +220,14 @@ class Run {
   // Every output is completed before any is renamed into place.
   bool complete() {
     std::string error;
-    if (!wave_->finish(error)) return fail(options_.output + ": " + error);
-    if (csv_.file.is_open()) {
-      csv_.file.close();
-      if (csv_.file.fail()) return fail(options_.csv + ": cannot be written");
+    if (!wave_->finish(error)) {
+      // Onto a device, the device's own reason is the one to tell.
+      if (device_.isOpen()) device_.close(error);
+      return fail(options_.output + ": " + systemReason(error));
+    }
+    if (device_.isOpen() && !device_.close(error)) return fail(options_.output + ": " + error);
+    if (csv_.file.isOpen() && !csv_.file.close(error)) {
+      return fail(options_.csv + ": cannot be written: " + error);
     }
     if (options_.csv == kStandardStream && !out_.flush()) {
       return fail("standard output: the CSV cannot be written");
@@ -201,10 +239,7 @@ class Run {
             inputPath_, file_, start_, *plot_, error)) {
       return fail(options_.plot + ": " + error);
     }
-    for (const auto& pending : pending_) {
-      if (!pending->keep(error)) return fail(error);
-    }
-    return true;
+    return PendingFile::keepAll(pending_, error) || fail(error);
   }
 
   const RenderOptions& options_;
@@ -212,6 +247,7 @@ class Run {
   std::ostream& out_;
   std::ostream& err_;
   bool terminal_;
+  int outDescriptor_;
   SavedInput savedInput_;
   std::string inputPath_;
   PlayableFile file_;
@@ -219,7 +255,7 @@ class Run {
   int64_t count_ = 0;
   std::vector<std::unique_ptr<PendingFile>> pending_;
   PendingFile* plotFile_ = nullptr;
-  std::ofstream device_;  // an output that is a device or a pipe
+  DescriptorStream device_;  // an output that is a device or a pipe
   std::unique_ptr<WaveWriter> wave_;
   CsvOutput csv_;
   std::unique_ptr<RenderPlot> plot_;
@@ -230,9 +266,9 @@ class Run {
 }  // namespace
 
 int runRenderTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-                  std::ostream& err, bool terminal) {
+                  std::ostream& err, bool terminal, int outDescriptor) {
   if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, in, out, err);
   const ParseOutcome parsed = parseRenderOptions(argc, argv, out, err);
   if (!parsed.options) return parsed.exitCode;
-  return Run(*parsed.options, in, out, err, terminal)();
+  return Run(*parsed.options, in, out, err, terminal, outDescriptor)();
 }

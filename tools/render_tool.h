@@ -5,6 +5,8 @@
 #include <iosfwd>
 
 // "-" as the input reads `in`, "-" as the output writes the WAVE stream to `out`. A
-// progress bar is drawn on err only when `terminal` says err is a terminal.
+// progress bar is drawn on err only when `terminal` says err is a terminal. outDescriptor
+// is the file descriptor behind `out`, which no file the render reads may be, or -1 when
+// `out` has none.
 int runRenderTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-                  std::ostream& err, bool terminal);
+                  std::ostream& err, bool terminal, int outDescriptor = -1);

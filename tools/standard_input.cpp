@@ -2,38 +2,64 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "temporary_files.h"
 
-SavedInput::~SavedInput() {
-  if (path_.empty()) return;
-  forgetOnSignal(path_);
-  std::remove(path_.c_str());
-}
+namespace {
 
-bool SavedInput::save(std::istream& in, std::string& error) {
-  std::string name =
-      (std::filesystem::temp_directory_path() / "quorrel-render-XXXXXX.wav").string();
-  const int fd = mkstemps(name.data(), 4);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  path_ = name;
-  removeOnSignal(path_);
-  std::ofstream out(path_, std::ios::binary);
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, in.gcount());
-  out.close();
-  if (out.fail()) {
-    error = "could not be saved in " + path_;
-    return false;
+// False, with the system's reason, at the first write that fails.
+bool writeAll(int fd, const char* bytes, size_t count, std::string& error) {
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      error = std::strerror(written < 0 ? errno : EIO);
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<size_t>(written);
   }
   return true;
+}
+
+}  // namespace
+
+SavedInput::~SavedInput() {
+  if (!path_.empty()) removeTemporaryFile(path_);
+}
+
+bool SavedInput::save(std::istream& in, std::string& error, int64_t most) {
+  std::error_code failed;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+  if (failed) {
+    error = "cannot be saved: the temporary folder is not there (" + failed.message() +
+            "); set TMPDIR to one";
+    return false;
+  }
+  std::string name = (folder / "quorrel-render-XXXXXX.wav").string();
+  const int fd = makeTemporaryFile(name, 4, error);
+  if (fd < 0) {
+    error = "cannot be saved in " + folder.string() + ": " + error;
+    return false;
+  }
+  path_ = name;
+  std::array<char, 65536> buffer;
+  bool written = true;
+  for (int64_t kept = 0; written && kept < most && in;) {
+    in.read(buffer.data(), std::min<std::streamsize>(buffer.size(), most - kept));
+    written = writeAll(fd, buffer.data(), static_cast<size_t>(in.gcount()), error);
+    kept += in.gcount();
+  }
+  cut_ = written && in && in.peek() != std::istream::traits_type::eof();
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = std::strerror(errno);
+  }
+  if (!written) error = "cannot be saved in " + folder.string() + ": " + error;
+  return written;
 }

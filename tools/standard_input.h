@@ -2,8 +2,13 @@
 // file by name and seeks in it, which a pipe cannot do.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
+
+// The module reads no further than 2 GiB into a file (its offsets are 32-bit), so no more
+// of a stream is kept: an endless one ends there.
+constexpr int64_t kMostSavedBytes = int64_t{1} << 31;
 
 class SavedInput {
  public:
@@ -12,10 +17,14 @@ class SavedInput {
   SavedInput(const SavedInput&) = delete;
   SavedInput& operator=(const SavedInput&) = delete;
 
-  // False, with the reason, when the stream cannot be saved.
-  bool save(std::istream& in, std::string& error);
+  // False, with the system's reason, when the stream cannot be saved; it stops at the first
+  // write that fails. At most `most` bytes are kept.
+  bool save(std::istream& in, std::string& error, int64_t most = kMostSavedBytes);
   const std::string& path() const { return path_; }
+  // Whether the stream went on past what was kept.
+  bool cut() const { return cut_; }
 
  private:
   std::string path_;
+  bool cut_ = false;
 };

@@ -4,7 +4,7 @@
 
 SavedInput::~SavedInput() = default;
 
-bool SavedInput::save(std::istream&, std::string& error) {
+bool SavedInput::save(std::istream&, std::string& error, int64_t) {
   error = "this build of quorrel-render does not read standard input; name the file instead";
   return false;
 }

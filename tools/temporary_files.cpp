@@ -1,9 +1,10 @@
 #include "temporary_files.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -15,41 +16,104 @@ constexpr size_t kLongestName = 4096;
 std::array<std::array<char, kLongestName>, kMostPending> pendingNames{};
 std::array<volatile std::sig_atomic_t, kMostPending> pendingUsed{};
 
+// Every signal whose default action ends the process. Those the process already takes
+// otherwise are left as they are: one ignored by whoever started the tool (nohup), or one
+// a sanitizer reports a fault with. A file too large for `ulimit -f` is left to fail its
+// write, which then tells its reason, rather than end the tool unexplained.
+constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                           SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
 extern "C" void removePendingAndEnd(int signal) {
   for (size_t i = 0; i < kMostPending; ++i) {
     if (pendingUsed[i] != 0) unlink(pendingNames[i].data());
   }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  // Taken again once this returns, as if never handled: the exit status tells the signal.
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigaction(signal, &plain, nullptr);
+  raise(signal);
+}
+
+template <typename Each>
+void forEachEnding(Each each) {
+  for (int signal : kEnding) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
+
+const sigset_t& endingSignals() {
+  static const sigset_t set = [] {
+    sigset_t all;
+    sigemptyset(&all);
+    forEachEnding([&all](int signal) { sigaddset(&all, signal); });
+    return all;
+  }();
+  return set;
 }
 
 void installHandlers() {
   static const bool installed = [] {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, removePendingAndEnd);
+    struct sigaction handler {};
+    handler.sa_handler = removePendingAndEnd;
+    handler.sa_mask = endingSignals();  // one clean-up at a time
+    forEachEnding([&handler](int signal) {
+      struct sigaction before {};
+      if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) return;
+      if (signal == SIGXFSZ) {
+        std::signal(signal, SIG_IGN);
+      } else {
+        sigaction(signal, &handler, nullptr);
+      }
+    });
     return true;
   }();
   (void)installed;
 }
 
-void track(const std::string& name, bool tracked) {
+// Called with signals held, so that the handler never sees a slot half written.
+bool track(const std::string& name) {
+  if (name.size() >= kLongestName) return false;
   for (size_t i = 0; i < kMostPending; ++i) {
-    if (tracked && pendingUsed[i] == 0 && name.size() < kLongestName) {
+    if (pendingUsed[i] == 0) {
       std::memcpy(pendingNames[i].data(), name.c_str(), name.size() + 1);
       pendingUsed[i] = 1;
-      return;
-    }
-    if (!tracked && pendingUsed[i] != 0 && name == pendingNames[i].data()) {
-      pendingUsed[i] = 0;
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 }  // namespace
 
-void removeOnSignal(const std::string& path) {
+SignalsHeld::SignalsHeld() { sigprocmask(SIG_BLOCK, &endingSignals(), &before_); }
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+int makeTemporaryFile(std::string& name, int suffixLength, std::string& error) {
   installHandlers();
-  track(path, true);
+  const SignalsHeld held;
+  const int fd = mkstemps(name.data(), suffixLength);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  if (!track(name)) {
+    unlink(name.c_str());
+    close(fd);
+    error = "too many temporary files, or a name too long to keep";
+    return -1;
+  }
+  return fd;
 }
 
-void forgetOnSignal(const std::string& path) { track(path, false); }
+void forgetOnSignal(const std::string& name) {
+  for (size_t i = 0; i < kMostPending; ++i) {
+    if (pendingUsed[i] != 0 && name == pendingNames[i].data()) pendingUsed[i] = 0;
+  }
+}
+
+void removeTemporaryFile(const std::string& name) {
+  const SignalsHeld held;
+  unlink(name.c_str());
+  forgetOnSignal(name);
+}

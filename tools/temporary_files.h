@@ -1,9 +1,30 @@
-// Temporary files that a signal ending the tool (Ctrl-C, a closed pipe) removes, so that
-// an interrupted render leaves none behind.
+// Temporary files that a signal ending the tool removes, so that an interrupted render
+// leaves none behind: Ctrl-C, a closed pipe, a kill, a timer or a user signal alike, every
+// signal whose default is to end the process.
 #pragma once
 
+#include <csignal>
 #include <string>
 
-// From now on, until forgotten, a signal that ends the tool removes the file first.
-void removeOnSignal(const std::string& path);
-void forgetOnSignal(const std::string& path);
+// While one lives, the signals that end the tool wait: what it guards runs whole or, the
+// signal coming first, not at all. Then they are taken as usual.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// Makes a new file from `name`, a mkstemps template whose last `suffixLength` characters
+// stay, and has a signal that ends the tool remove it from the moment it exists: no signal
+// comes between the two. The open descriptor, or -1 with the system's reason.
+int makeTemporaryFile(std::string& name, int suffixLength, std::string& error);
+// The file is removed (or, renamed into place, is no longer temporary) and no signal
+// removes it any more. Call while signals are held.
+void forgetOnSignal(const std::string& name);
+// Removes a temporary file for good.
+void removeTemporaryFile(const std::string& name);

@@ -1,6 +1,8 @@
 // What the tool says when it cannot render: the file or option named, the reason
 // given, a non-zero exit, and no output written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,6 +133,19 @@ TEST(RenderErrors, AnOutputThatIsTheInputOrAnotherOutputOrInNoFolderIsRefused) {
   const std::string same = dotted(input);
   const std::string x = scratchPath("twice.wav");
   const std::string missing = testFolder() + "/no-such-folder";
+  // A copy of the module, so that a render it failed to refuse breaks no other test.
+  const std::string module = scratchPath("module-copy.so");
+  fs::copy_file(QUORREL_LIBRARY_PATH, module, fs::copy_options::overwrite_existing);
+  const std::string program = fs::read_symlink("/proc/self/exe").string();
+  const std::string locked = writeText("locked.wav", "write-protected");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string dangling = scratchPath("dangling.wav");
+  const std::string loop = scratchPath("loop.wav");
+  const std::string loopBack = scratchPath("loop-back.wav");
+  for (const std::string& link : {dangling, loop, loopBack}) fs::remove(link);
+  fs::create_symlink(scratchPath("nowhere.wav"), dangling);
+  fs::create_symlink(loopBack, loop);
+  fs::create_symlink(loop, loopBack);
   const struct {
     std::vector<std::string> outputs;
     std::string message;
@@ -154,6 +169,22 @@ TEST(RenderErrors, AnOutputThatIsTheInputOrAnotherOutputOrInNoFolderIsRefused) {
       {{"-o", x, "--plot", missing + "/p.png"},
        missing + "/p.png: folder " + missing + " does not exist"},
       {{"-o", testFolder()}, testFolder() + ": is a folder, not a file"},
+      // Nor a file the render loads or runs.
+      {{"-o", module, "--module", module},
+       module + ": -o names the module library, which the render loads; name another file"},
+      {{"-o", x, "--csv", dotted(module), "--module", module},
+       dotted(module) + ": --csv names the module library, which the render loads; name another "
+                        "file"},
+      {{"-o", program},
+       program + ": -o names the program of quorrel-render itself; name another file"},
+      // Nor one the user could not write in place, nor a link that leads nowhere.
+      {{"-o", locked},
+       locked + ": Permission denied: the file is write-protected; make it writable or name "
+                "another file"},
+      {{"-o", x, "--plot", dangling},
+       dangling + ": is a symbolic link to " + scratchPath("nowhere.wav") +
+           ", which does not exist; name the file itself"},
+      {{"-o", loop}, loop + ": is a loop of symbolic links (Too many levels of symbolic links)"},
   };
   const std::string before = contentOf(input);
   for (const auto& c : cases) {
@@ -165,6 +196,47 @@ TEST(RenderErrors, AnOutputThatIsTheInputOrAnotherOutputOrInNoFolderIsRefused) {
     EXPECT_EQ(run.err, "quorrel-render: error: " + c.message + "\n");
     EXPECT_EQ(contentOf(input), before) << c.message;
     EXPECT_FALSE(fs::exists(x)) << c.message;
+  }
+  EXPECT_EQ(contentOf(locked), "write-protected");
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_FALSE(fs::exists(scratchPath("nowhere.wav")));
+}
+
+// What the user set on the file stays with it; the owner only where the system lets the
+// tool give a file away (as root).
+TEST(RenderErrors, AReplacedFileKeepsItsModeAndOwner) {
+  const std::string input = writeWav("for-kept-mode.wav", rampWav(100));
+  const std::string output = writeText("kept-mode.wav", "an earlier render");
+  fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(output.c_str(), 4321, 5432), 0);
+  }
+  const ToolRun run = runTool({input, "-o", output});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  struct stat after {};
+  ASSERT_EQ(stat(output.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 0777, 0660u);
+  if (root) {
+    EXPECT_EQ(after.st_uid, 4321u);
+    EXPECT_EQ(after.st_gid, 5432u);
+  }
+  EXPECT_EQ(readFloats(output).info.frames, 100);
+}
+
+// The temporary name is 16 characters longer than the output's: cut short where the whole
+// would pass the longest name the folder takes.
+TEST(RenderErrors, OutputNamesUpToTheLongestTheFolderTakesAreWritten) {
+  const std::string input = writeWav("for-long-name.wav", rampWav(100));
+  for (const size_t length : {240u, 241u, 250u, 255u}) {
+    const std::string prefix = fs::path(scratchPath("")).filename().string();
+    const std::string name = prefix + std::string(length - prefix.size() - 4, 'n') + ".wav";
+    const std::string output = testFolder() + "/" + name;
+    const ToolRun run = runTool({input, "-o", output});
+    EXPECT_EQ(run.exitCode, 0) << length << ": " << run.err;
+    EXPECT_EQ(readFloats(output).info.frames, 100) << length;
+    fs::remove(output);
   }
 }
 

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,9 +33,15 @@ constexpr bool kSanitized = false;
 
 namespace fs = std::filesystem;
 
-// With `standardInput`, the child reads that file as its standard input and keeps its
-// temporary files in `temporaryFolder`.
-pid_t start(std::vector<std::string> args, const std::string& standardInput = "",
+// A descriptor of the child opened onto a file, as a shell's `<`, `>` or `1<>` would.
+struct Redirect {
+  int fd;
+  std::string path;
+  int flags;
+};
+
+// The child keeps its temporary files in `temporaryFolder` when one is given.
+pid_t start(std::vector<std::string> args, const std::vector<Redirect>& redirects = {},
             const std::string& temporaryFolder = "") {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -45,8 +53,9 @@ pid_t start(std::vector<std::string> args, const std::string& standardInput = ""
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!standardInput.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 0, standardInput.c_str(), O_RDONLY, 0);
+  for (const Redirect& redirect : redirects) {
+    posix_spawn_file_actions_addopen(&actions, redirect.fd, redirect.path.c_str(), redirect.flags,
+                                     0644);
   }
   pid_t child = 0;
   const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -69,6 +78,20 @@ size_t filesIn(const std::string& folder) {
       std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The exit code, or -1 after a signal, and what the child said on standard error.
+std::pair<int, std::string> finish(pid_t child, const std::string& errors) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(errors)};
+}
+
+constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC;
+
 TEST(RenderProcess, TenMinutesWithEveryOutputStayUnderFiftyMegabytes) {
   if (kSanitized) GTEST_SKIP() << "measured in the plain build";
   const std::string input = rampWav(44100).writeTo(scratchPath("memory.wav"));
@@ -89,22 +112,100 @@ TEST(RenderProcess, ARenderCutShortBySignalLeavesNoFileBehind) {
   fs::create_directory(folder);
   const std::string temporary = folder + "/tmp";
   fs::create_directory(temporary);
-  const pid_t child =
-      start({QUORREL_RENDER_PATH, "-", "-o", folder + "/out.wav", "--duration", "3600", "--module",
-             QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv", "--plot", folder + "/out.png"},
-            input, temporary);
-  ASSERT_GT(child, 0);
-  auto made = [&] { return filesIn(folder) - 1 + filesIn(temporary); };
-  for (int wait = 0; wait < 1000 && made() < 4; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Every signal whose default is to end a program, not only those a terminal sends.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGVTALRM, SIGPROF, SIGXCPU, SIGRTMIN + 2}) {
+    const pid_t child = start(
+        {QUORREL_RENDER_PATH, "-", "-o", folder + "/out.wav", "--duration", "3600", "--module",
+         QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv", "--plot", folder + "/out.png"},
+        {{0, input, O_RDONLY}}, temporary);
+    ASSERT_GT(child, 0);
+    auto made = [&] { return filesIn(folder) - 1 + filesIn(temporary); };
+    for (int wait = 0; wait < 1000 && made() < 4; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(made(), 4u) << strsignal(signal);
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+    EXPECT_EQ(filesIn(folder), 1u) << strsignal(signal);  // the temporary folder alone
+    EXPECT_EQ(filesIn(temporary), 0u) << strsignal(signal);
   }
-  EXPECT_EQ(made(), 4u);
-  kill(child, SIGINT);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-  EXPECT_EQ(filesIn(folder), 1u);  // the temporary folder alone
-  EXPECT_EQ(filesIn(temporary), 0u);
+}
+
+// `self.wav -o - 1<> self.wav`: standard output opened onto a file the render reads.
+TEST(RenderProcess, StandardOutputOntoAFileTheRenderReadsIsRefused) {
+  const std::string input = rampWav(441).writeTo(scratchPath("stdout-onto.wav"));
+  const std::string module = scratchPath("stdout-module.so");
+  fs::copy_file(QUORREL_LIBRARY_PATH, module, fs::copy_options::overwrite_existing);
+  const std::string errors = scratchPath("stdout-onto.txt");
+  const struct {
+    std::vector<std::string> outputs;
+    std::string onto;
+    std::string message;
+  } cases[] = {
+      {{"-o", "-"},
+       input,
+       "-o -: standard output is the input file, which the render would "
+       "overwrite; send it elsewhere"},
+      {{"-o", "/dev/null", "--csv", "-"},
+       input,
+       "--csv -: standard output is the input file, which the render would overwrite; send it "
+       "elsewhere"},
+      {{"-o", "-"},
+       module,
+       "-o -: standard output is the module library, which the render "
+       "loads; send it elsewhere"},
+  };
+  const std::string before = contentOf(input);
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {QUORREL_RENDER_PATH, input, "--module", module};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    const std::string kept = contentOf(c.onto);
+    const auto [code, said] =
+        finish(start(args, {{1, c.onto, O_RDWR}, {2, errors, kWrite}}), errors);
+    EXPECT_EQ(code, 1) << c.message;
+    EXPECT_EQ(said, "quorrel-render: error: " + c.message + "\n");
+    EXPECT_EQ(contentOf(c.onto), kept) << c.message;
+  }
+}
+
+// A WAVE stream is no text for a terminal to show, as other tools refuse it too.
+TEST(RenderProcess, AWaveStreamToATerminalIsRefused) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal to write to";
+  }
+  const std::string input = rampWav(441).writeTo(scratchPath("to-terminal.wav"));
+  const std::string errors = scratchPath("to-terminal.txt");
+  const auto [code, said] =
+      finish(start({QUORREL_RENDER_PATH, input, "-o", "-", "--module", QUORREL_LIBRARY_PATH},
+                   {{1, ptsname(terminal), O_RDWR | O_NOCTTY}, {2, errors, kWrite}}),
+             errors);
+  close(terminal);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(said,
+            "quorrel-render: error: -o -: standard output is a terminal, which cannot show a WAVE "
+            "file; send it to a file or a program (-o - | ...)\n");
+}
+
+// Past `ulimit -f` a write fails, and the tool says so like any other failed write, rather
+// than being ended by the signal the system sends with it.
+TEST(RenderProcess, AFileSizeLimitIsAWriteThatFailsWithItsReason) {
+  const std::string input = rampWav(44100).writeTo(scratchPath("size-limit.wav"));
+  const std::string folder = scratchPath("size-limit");
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  const std::string errors = folder + "/../size-limit.txt";
+  const std::string command = std::string("ulimit -f 64; exec ") + QUORREL_RENDER_PATH + " " +
+                              input + " -o " + folder + "/out.wav --duration 10 --module " +
+                              QUORREL_LIBRARY_PATH;
+  const auto [code, said] =
+      finish(start({"/bin/sh", "-c", command}, {{2, errors, kWrite}}), errors);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(said, "quorrel-render: error: " + folder + "/out.wav: File too large\n");
+  EXPECT_EQ(filesIn(folder), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "descriptor_stream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+DescriptorStream::Buffer::Buffer() { setp(held.data(), held.data() + held.size()); }
+
+bool DescriptorStream::Buffer::flushHeld() {
+  const char* next = pbase();
+  while (failure == 0 && next < pptr()) {
+    const ssize_t written = ::write(fd, next, static_cast<size_t>(pptr() - next));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) failure = written < 0 ? errno : EIO;
+    next += written > 0 ? written : 0;
+  }
+  setp(held.data(), held.data() + held.size());
+  return failure == 0;
+}
+
+int DescriptorStream::Buffer::overflow(int c) {
+  if (!flushHeld()) return traits_type::eof();
+  if (c != traits_type::eof()) sputc(static_cast<char>(c));
+  return traits_type::not_eof(c);
+}
+
+int DescriptorStream::Buffer::sync() { return flushHeld() ? 0 : -1; }
+
+DescriptorStream::DescriptorStream() : std::ostream(&buffer_) {}
+
+DescriptorStream::~DescriptorStream() {
+  std::string ignored;
+  if (isOpen()) close(ignored);
+}
+
+bool DescriptorStream::open(const std::string& path, std::string& error) {
+  buffer_.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (buffer_.fd < 0) error = std::strerror(errno);
+  return isOpen();
+}
+
+bool DescriptorStream::close(std::string& error) {
+  buffer_.flushHeld();
+  if (::close(buffer_.fd) != 0 && buffer_.failure == 0) buffer_.failure = errno;
+  buffer_.fd = -1;
+  if (buffer_.failure == 0) return true;
+  error = std::strerror(buffer_.failure);
+  return false;
+}

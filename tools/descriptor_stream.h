@@ -1,0 +1,35 @@
+// An output stream onto a file the system opens, which keeps the system's reason for the
+// first write that failed ("No space left on device"): std::ofstream tells only that one did.
+#pragma once
+
+#include <array>
+#include <ostream>
+#include <string>
+
+class DescriptorStream : public std::ostream {
+ public:
+  DescriptorStream();
+  ~DescriptorStream() override;
+  DescriptorStream(const DescriptorStream&) = delete;
+  DescriptorStream& operator=(const DescriptorStream&) = delete;
+
+  // Opens an existing file (a temporary file, a device, a pipe) for writing from its start.
+  // False, with the system's reason, when it cannot.
+  bool open(const std::string& path, std::string& error);
+  bool isOpen() const { return buffer_.fd >= 0; }
+  // Writes what is held and closes; false, with the system's reason, when any write failed.
+  bool close(std::string& error);
+
+ private:
+  struct Buffer : std::streambuf {
+    Buffer();
+    int overflow(int c) override;
+    int sync() override;
+    bool flushHeld();
+
+    int fd = -1;
+    int failure = 0;  // errno of the first failed write
+    std::array<char, 65536> held{};
+  };
+  Buffer buffer_;
+};
