@@ -1,6 +1,6 @@
 // Play without repeat: stops at the end of the range it plays toward.
 #include "fp_control.h"
-#include "play_block.h"
+#include "sample_loop.h"
 
 void PlaybackModule::processPlay(int32_t startOffset, int32_t sampleCount) {
   const platform::TruncatingScope truncating;

@@ -85,7 +85,8 @@ class PlaybackModule : public ModuleBase {
   void declareOutputs(int32_t status);
   bool buffersConnected() const;
 
-  // The play loops' shared body (play_block.h): Repeat Off and On differ in three steps.
+  // The play loops' shared body (sample_loop.h, steady_play.h): Repeat Off and On differ in
+  // three steps.
   template <bool kRepeat>
   void playBlock(int32_t startOffset, int32_t sampleCount);
   template <bool kRepeat>

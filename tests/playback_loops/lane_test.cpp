@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fp_control.h"
-#include "play_block.h"
+#include "steady_play.h"
 
 namespace {
 
