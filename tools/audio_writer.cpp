@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -25,12 +26,19 @@ Encoding encodingOf(SampleFormat format) {
 }
 
 // The reader's product of sample and scale, rounded toward zero as it is while the
-// module plays. The product is exact in double; only the step to float rounds.
+// module plays. The product is exact in double; only the step to float rounds, and a
+// float rounded away from zero is one step of its bits too far out.
 float decoded(int64_t sample, float scale) {
   const double exact = static_cast<double>(sample) * scale;
   const float nearest = static_cast<float>(exact);
-  if (std::fabs(static_cast<double>(nearest)) <= std::fabs(exact)) return nearest;
-  return std::nextafter(nearest, 0.0f);
+  // Without a branch: which way the rounding went is a coin toss from sample to sample.
+  const bool outward = std::fabs(static_cast<double>(nearest)) > std::fabs(exact);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &nearest, sizeof bits);
+  bits -= static_cast<uint32_t>(outward);
+  float inward = 0.0f;
+  std::memcpy(&inward, &bits, sizeof inward);
+  return inward;
 }
 
 }  // namespace
@@ -42,13 +50,16 @@ int32_t integerSample(float value, int bits) {
   const int64_t top = (int64_t{1} << (bits - 1)) - 1;
   if (std::isnan(value)) return 0;
   const double quotient = std::clamp(static_cast<double>(value) / scale, -top - 1.0, top + 0.0);
-  int64_t sample = std::llround(quotient);
-  for (const int64_t neighbour : {sample + 1, sample - 1}) {
-    if (decoded(sample, scale) != value && neighbour >= -top - 1 && neighbour <= top &&
-        decoded(neighbour, scale) == value) {
-      sample = neighbour;
-    }
-  }
+  // Halves away from zero, as llround, without its call.
+  const int64_t nearest = static_cast<int64_t>(quotient + (quotient < 0.0 ? -0.5 : 0.5));
+  // Reading rounds toward zero, so only the neighbour further out can read back as the
+  // value where the nearest does not; no two samples read back alike, so where it does,
+  // the nearest does not. Tried on every sample: a branch on which of them wins costs
+  // more than the try, since that changes from sample to sample.
+  const int64_t outward = nearest + (value < 0.0f ? -1 : 1);
+  const bool outwardFits = outward >= -top - 1 && outward <= top;
+  const bool takeOutward = decoded(outwardFits ? outward : nearest, scale) == value && outwardFits;
+  const int64_t sample = takeOutward ? outward : nearest;
   return static_cast<int32_t>(sample);
 }
 

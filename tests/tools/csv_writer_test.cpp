@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -19,6 +22,34 @@ TEST(PositionCsv, WritesEveryNthSampleWithItsTimeAndPlayLengthInMillisecondsAcro
             "0,0,0,2500\n"
             "2,0.5,0.5,2500\n"
             "4,1,1,125\n");
+}
+
+// Each number in the fewest digits that read back as the very value: File Pos as the
+// float the module wrote, Play Length as ten times it, exact in a double.
+TEST(PositionCsv, EveryNumberReadsBackAsTheValueWrittenInItsShortestForm) {
+  const float filePos[] = {0.1f, 1.0f / 3.0f, 1e-8f, 0.99999994f, -0.0f, 0.5f};
+  const float playLength[] = {0.1f, 0.1f, -2.5f, 1e30f, 1e30f, 0.0f};
+  std::ostringstream out;
+  PositionCsv csv(out, 44100, 1);
+  ASSERT_TRUE(csv.take({0, 6, nullptr, nullptr, filePos, playLength}));
+  std::istringstream in(out.str());
+  std::string row;
+  std::getline(in, row);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(std::getline(in, row));
+    std::istringstream fields(row);
+    std::string sample, seconds, pos, length;
+    std::getline(fields, sample, ',');
+    std::getline(fields, seconds, ',');
+    std::getline(fields, pos, ',');
+    std::getline(fields, length, ',');
+    EXPECT_EQ(std::stoll(sample), i);
+    EXPECT_EQ(std::strtod(seconds.c_str(), nullptr), i / 44100.0) << row;
+    const float readPos = std::strtof(pos.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&readPos, &filePos[i], sizeof readPos), 0) << row;
+    EXPECT_EQ(std::strtod(length.c_str(), nullptr), playLength[i] * 10.0) << row;
+  }
+  EXPECT_NE(out.str().find("\n0,0,0.1,1.0000000149011612\n"), std::string::npos) << out.str();
 }
 
 }  // namespace
