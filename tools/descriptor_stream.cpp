@@ -30,22 +30,31 @@ int DescriptorStream::Buffer::sync() { return flushHeld() ? 0 : -1; }
 
 DescriptorStream::DescriptorStream() : std::ostream(&buffer_) {}
 
+DescriptorStream::DescriptorStream(int fd) : std::ostream(&buffer_) {
+  buffer_.fd = fd;
+  buffer_.owned = false;
+}
+
 DescriptorStream::~DescriptorStream() {
   std::string ignored;
   if (isOpen()) close(ignored);
 }
 
 bool DescriptorStream::open(const std::string& path, std::string& error) {
-  buffer_.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  buffer_.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (buffer_.fd < 0) error = std::strerror(errno);
   return isOpen();
 }
 
 bool DescriptorStream::close(std::string& error) {
   buffer_.flushHeld();
-  if (::close(buffer_.fd) != 0 && buffer_.failure == 0) buffer_.failure = errno;
+  if (buffer_.owned && ::close(buffer_.fd) != 0 && buffer_.failure == 0) buffer_.failure = errno;
   buffer_.fd = -1;
   if (buffer_.failure == 0) return true;
-  error = std::strerror(buffer_.failure);
+  error = failure();
   return false;
+}
+
+std::string DescriptorStream::failure() const {
+  return buffer_.failure == 0 ? "" : std::strerror(buffer_.failure);
 }

@@ -9,16 +9,20 @@
 class DescriptorStream : public std::ostream {
  public:
   DescriptorStream();
+  // Onto a descriptor already open (standard output), which close() leaves open.
+  explicit DescriptorStream(int fd);
   ~DescriptorStream() override;
   DescriptorStream(const DescriptorStream&) = delete;
   DescriptorStream& operator=(const DescriptorStream&) = delete;
 
-  // Opens an existing file (a temporary file, a device, a pipe) for writing from its start.
-  // False, with the system's reason, when it cannot.
+  // Opens a file (a temporary file, a device, a pipe) for writing from its start, making it
+  // if need be. False, with the system's reason, when it cannot.
   bool open(const std::string& path, std::string& error);
   bool isOpen() const { return buffer_.fd >= 0; }
   // Writes what is held and closes; false, with the system's reason, when any write failed.
   bool close(std::string& error);
+  // The system's reason for the first write that failed, or empty.
+  std::string failure() const;
 
  private:
   struct Buffer : std::streambuf {
@@ -28,6 +32,7 @@ class DescriptorStream : public std::ostream {
     bool flushHeld();
 
     int fd = -1;
+    bool owned = true;
     int failure = 0;  // errno of the first failed write
     std::array<char, 65536> held{};
   };

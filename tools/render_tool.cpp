@@ -50,6 +50,13 @@ struct CsvOutput {
   std::unique_ptr<PositionCsv> rows;
 };
 
+// The system's reason when `out` is a stream of ours and a write to it failed.
+std::string streamFailure(const std::ostream& out, const std::string& otherwise) {
+  const auto* stream = dynamic_cast<const DescriptorStream*>(&out);
+  const std::string reason = stream == nullptr ? "" : stream->failure();
+  return reason.empty() ? otherwise : reason;
+}
+
 // libsndfile puts its own words before the system's reason ("System error : No space left on
 // device."); the user is told the reason alone, as for the other outputs.
 std::string systemReason(std::string text) {
@@ -172,7 +179,7 @@ class Run {
       wave_ = WaveWriter::toFile(file->temporaryPath(), count_, options_.sampleRate,
                                  options_.format, error);
     }
-    if (wave_ == nullptr) return fail(options_.output + ": " + error);
+    if (wave_ == nullptr) return fail(waveFailure(error));
     sinks.push_back(wave_.get());
     if (options_.csv == kStandardStream) {
       csv_.rows = std::make_unique<PositionCsv>(out_, options_.sampleRate, options_.csvEvery);
@@ -205,32 +212,36 @@ class Run {
     if (!openOutputs(sinks)) return false;
     ProgressBar bar(err_, count_, terminal_);
     std::string error;
-    if (!renderThroughModule(
-            options_, library_, fs::absolute(inputPath_).string(), count_,
-            [&bar](int64_t done, int64_t) { bar.update(done); }, sinks, start_, error)) {
-      // A sink that failed keeps its own reason, told when it is completed.
-      if (!error.empty()) return fail(error);
-    }
-    if (silence_.silent()) {
+    const bool rendered = renderThroughModule(
+        options_, library_, fs::absolute(inputPath_).string(), count_,
+        [&bar](int64_t done, int64_t) { bar.update(done); }, sinks, start_, error);
+    // A sink that failed keeps its own reason, told when it is completed.
+    if (!rendered && !error.empty()) return fail(error);
+    if (rendered && silence_.silent()) {
       note("the output is silent throughout (is the gate open and the play range not empty?)");
     }
     return true;
   }
 
+  // Onto a stream, the stream's own reason is the one to tell.
+  std::string waveFailure(const std::string& error) {
+    if (options_.output == kStandardStream) {
+      return "-o -: standard output cannot be written: " + streamFailure(out_, systemReason(error));
+    }
+    return options_.output + ": " + streamFailure(device_, systemReason(error));
+  }
+
   // Every output is completed before any is renamed into place.
   bool complete() {
     std::string error;
-    if (!wave_->finish(error)) {
-      // Onto a device, the device's own reason is the one to tell.
-      if (device_.isOpen()) device_.close(error);
-      return fail(options_.output + ": " + systemReason(error));
-    }
+    if (!wave_->finish(error)) return fail(waveFailure(error));
     if (device_.isOpen() && !device_.close(error)) return fail(options_.output + ": " + error);
     if (csv_.file.isOpen() && !csv_.file.close(error)) {
       return fail(options_.csv + ": cannot be written: " + error);
     }
     if (options_.csv == kStandardStream && !out_.flush()) {
-      return fail("standard output: the CSV cannot be written");
+      return fail("--csv -: standard output cannot be written: " +
+                  streamFailure(out_, "a write failed"));
     }
     if (plot_ != nullptr &&
         !drawRenderPlot(

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "descriptor_stream.h"
+
 namespace {
 
 constexpr double kLeft = 76.0;  // room for the channel's name and the amplitude axis's labels
@@ -225,7 +227,19 @@ bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& pan
   cairo_paint(cr.get());
   cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (size_t i = 0; i < panels.size(); ++i) drawPanel(cr.get(), panels[i], static_cast<int>(i));
-  const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  // Through a stream of our own, which keeps the system's reason when a write fails (a full
+  // disk): cairo's own file writing tells only that one did.
+  DescriptorStream png;
+  if (!png.open(path, error)) return false;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(
+      surface.get(),
+      [](void* out, const unsigned char* bytes, unsigned int length) {
+        auto& stream = *static_cast<DescriptorStream*>(out);
+        stream.write(reinterpret_cast<const char*>(bytes), length);
+        return stream ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+      },
+      &png);
+  if (!png.close(error)) return false;
   if (status != CAIRO_STATUS_SUCCESS) {
     error = cairo_status_to_string(status);
     return false;

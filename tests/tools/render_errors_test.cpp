@@ -1,13 +1,19 @@
 // What the tool says when it cannot render: the file or option named, the reason
 // given, a non-zero exit, and no output written.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "render_fixture.h"
+#include "standard_input.h"
 #include "test_wav.h"
 
 namespace {
@@ -269,6 +275,77 @@ TEST(RenderErrors, AFinishedRenderReplacesTheFileALinkLeadsToAndKeepsTheLink) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(readFloats(target).info.frames, 100);
   EXPECT_EQ(partialFiles({target, link}), std::vector<std::string>{});
+}
+
+// A full disk: a small file system of its own, filled to the last block (mounting one takes
+// root; elsewhere the test is skipped).
+class FullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = scratchPath("full-disk");
+    fs::create_directories(folder);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "no small file system to fill: " << std::strerror(errno);
+    }
+    mounted = true;
+    std::ofstream filler(folder + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  void TearDown() override {
+    if (mounted) umount(folder.c_str());
+  }
+
+  std::string folder;
+  bool mounted = false;
+};
+
+// The system's reason in words, for every kind of file the tool writes, and nothing left.
+TEST_F(FullDisk, EveryOutputTellsTheSystemsReason) {
+  const std::string input = writeWav("for-full-disk.wav", rampWav(44100));
+  const std::string full = std::strerror(ENOSPC);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{input, "-o", folder + "/out.wav"}, folder + "/out.wav: " + full},
+      {{input, "-o", "/dev/full"}, "/dev/full: " + full},
+      {{input, "-o", "/dev/null", "--csv", folder + "/out.csv"},
+       folder + "/out.csv: cannot be written: " + full},
+      {{input, "-o", "/dev/null", "--plot", folder + "/out.png"}, folder + "/out.png: " + full},
+      {{"-", "-o", "/dev/null"}, "standard input: cannot be saved in " + folder + ": " + full},
+  };
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string before = temporary == nullptr ? "" : temporary;
+  setenv("TMPDIR", folder.c_str(), 1);
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(c.args, contentOf(input));
+    EXPECT_EQ(run.exitCode, 1) << c.message;
+    EXPECT_EQ(run.err, "quorrel-render: error: " + c.message + "\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << c.message;  // the filler alone
+  }
+  if (temporary == nullptr) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", before.c_str(), 1);
+  }
+}
+
+// An endless stream stops where the module would stop reading, and a failed write ends the
+// copy at once with its reason (tested in FullDisk).
+TEST(RenderErrors, StandardInputIsSavedUpToTheMostTheModuleReads) {
+  const std::string stream(10000, 'x');
+  for (const int64_t most : {4096, 10000}) {
+    std::istringstream in(stream);
+    SavedInput saved;
+    std::string error;
+    ASSERT_TRUE(saved.save(in, error, most)) << error;
+    EXPECT_EQ(fs::file_size(saved.path()), static_cast<uintmax_t>(most));
+    EXPECT_EQ(saved.cut(), most < 10000) << most;
+  }
+  EXPECT_EQ(kMostSavedBytes, int64_t{1} << 31);
 }
 
 TEST(RenderErrors, ABadOptionValueIsAUsageErrorNamingTheOption) {
