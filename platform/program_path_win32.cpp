@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "program_path.h"
+#include "system_names.h"
 
 namespace platform {
 namespace {
@@ -17,20 +18,6 @@ std::wstring programFolder() {
   }
   const std::wstring program(name.data());
   return program.substr(0, program.find_last_of(L"\\/") + 1);
-}
-
-// Empty when the code page has no character for one of the name's.
-std::string toCodePage(const std::wstring& wide) {
-  if (wide.empty()) return "";
-  const int length = static_cast<int>(wide.size());
-  BOOL lossy = FALSE;
-  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr,
-                                        0, nullptr, &lossy);
-  if (bytes <= 0 || lossy) return "";
-  std::string text(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, text.data(), bytes,
-                      nullptr, nullptr);
-  return text;
 }
 
 // The folder's short (8.3) name, whose characters every code page holds, where the volume
@@ -49,8 +36,8 @@ std::string besideProgram(const std::string& name) {
   // Taken wide: the program may lie in a folder whose name the code page cannot write.
   const std::wstring folder = programFolder();
   if (folder.empty()) return name;
-  std::string narrow = toCodePage(folder);
-  if (narrow.empty()) narrow = toCodePage(shortName(folder));
+  std::string narrow = systemNameOf(folder);
+  if (narrow.empty()) narrow = systemNameOf(shortName(folder));
   return narrow.empty() ? name : narrow + name;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "system_names.h"
+
 namespace {
 
 std::string seconds(const PlayableFile& file) {
@@ -30,7 +32,7 @@ std::string infoLine(const std::string& path, const PlayableFile& file) {
 }
 
 nlohmann::ordered_json infoJson(const std::string& path, const PlayableFile& file) {
-  nlohmann::ordered_json info = {{"file", path}, {"plays", file.ok}};
+  nlohmann::ordered_json info = {{"file", platform::utf8Of(path)}, {"plays", file.ok}};
   if (!file.ok) {
     info["reason"] = file.problem;
     info["warnings"] = file.warnings;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "byte_order.h"
+#include "system_names.h"
 #include "wave_file.h"
 #include "wave_result_text.h"
 
@@ -52,15 +53,16 @@ void takeFrames(WaveFile& wave, PlayableFile& file) {
 PlayableFile checkPlayable(const std::string& path) {
   PlayableFile file;
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
+  const std::filesystem::path named = platform::pathOf(path);
+  if (!std::filesystem::exists(named, error)) {
     file.problem = "does not exist";
     return file;
   }
-  if (std::filesystem::is_directory(path, error)) {
+  if (std::filesystem::is_directory(named, error)) {
     file.problem = "is a folder, not a file";
     return file;
   }
-  const std::string full = std::filesystem::absolute(path, error).string();
+  const std::string full = platform::systemNameOf(std::filesystem::absolute(named, error));
   if (full.size() > kLongestPath) {
     file.problem = "has a full path of " + std::to_string(full.size()) +
                    " characters; the module takes at most " + std::to_string(kLongestPath) +

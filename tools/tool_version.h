@@ -6,7 +6,7 @@
 namespace CLI {
 class App;
 class Option;
-}
+}  // namespace CLI
 
 // The library named with --module, or the one the build puts beside the tool.
 std::string moduleLibraryPath(const std::string& given);

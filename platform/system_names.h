@@ -1,0 +1,19 @@
+// File names as the system's narrow file functions take them (the bytes of a command line's
+// arguments, what the module hands to CreateFileA or open), beside std::filesystem's paths.
+// On Windows the narrow names are in the ANSI code page, which std::filesystem's narrow
+// constructor and string() do not use: a name with a character such as the euro sign would
+// name another file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+std::filesystem::path pathOf(const std::string& systemName);
+// Empty when the code page has no character for one of the path's.
+std::string systemNameOf(const std::filesystem::path& path);
+// The name as UTF-8, for JSON: on POSIX its bytes as they stand.
+std::string utf8Of(const std::string& systemName);
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#include "system_names.h"
+
+namespace platform {
+
+std::filesystem::path pathOf(const std::string& systemName) { return systemName; }
+
+std::string systemNameOf(const std::filesystem::path& path) { return path.string(); }
+
+std::string utf8Of(const std::string& systemName) { return systemName; }
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// Runs a Windows program as a command prompt would and keeps what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;  // with the text-mode CR of each line end taken out
+  std::string err;
+};
+
+// Arguments are in the ANSI code page, as a program's narrow argv holds them; the program's
+// standard input is empty.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args);

@@ -1,0 +1,162 @@
+// quorrel-render.exe as a Windows user runs it: unpacked into a folder of its own with the
+// module DLL beside it, on files and in folders whose names hold letters of the ANSI code
+// page beyond ASCII (the euro sign is one where the code page is not Latin-1).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "child_process.h"
+#include "test_wav.h"
+
+namespace {
+
+std::string encoded(const std::wstring& wide, UINT codePage) {
+  BOOL lossy = FALSE;
+  BOOL* lossyAnswer = codePage == CP_UTF8 ? nullptr : &lossy;
+  char text[MAX_PATH] = {};
+  const int bytes =
+      WideCharToMultiByte(codePage, 0, wide.c_str(), -1, text, sizeof text, nullptr, lossyAnswer);
+  return bytes > 0 && !lossy ? text : "";
+}
+
+// A name in the ANSI code page with an e acute and a euro sign; empty where it has neither.
+std::string ansiName(const std::wstring& start) {
+  return encoded(start + L" caf\u00e9 \u20ac", CP_ACP);
+}
+
+// Not testPath(): std::filesystem's narrow strings are not in the ANSI code page on Windows.
+std::string scratch(const std::string& ansiName) { return testFolder() + "\\" + ansiName; }
+
+// The built tool, alone or with the module DLL, copied into a folder as a user unpacks them.
+struct Unpacked {
+  std::string folder;
+  std::string tool;
+
+  Unpacked(const std::string& name, bool withModule) : folder(scratch(name)) {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    tool = folder + "\\quorrel-render.exe";
+    CopyFileA(QUORREL_RENDER_PATH, tool.c_str(), FALSE);
+    const std::string module = folder + "\\quorrel.dll";
+    if (withModule) {
+      CopyFileA(QUORREL_LIBRARY_PATH, module.c_str(), FALSE);
+    } else {
+      DeleteFileA(module.c_str());
+    }
+  }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) found.push_back(line);
+  return found;
+}
+
+class WindowsTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (ansiName(L"").empty()) GTEST_SKIP() << "the ANSI code page has no e acute or euro sign";
+  }
+};
+
+TEST_F(WindowsTool, VersionNamesTheModuleDllBesideIt) {
+  const Unpacked unpacked(ansiName(L"unpacked"), true);
+  const ProgramRun run = runProgram(unpacked.tool, {"--version"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "quorrel-render 1.1.2\nmodule: NQ Quorrel V1.1.2 (" + unpacked.folder +
+                         "\\quorrel.dll)\n");
+
+  const Unpacked alone(ansiName(L"alone"), false);
+  const ProgramRun none = runProgram(alone.tool, {"--version"});
+  EXPECT_EQ(none.exitCode, 0) << none.err;
+  EXPECT_EQ(
+      none.out.rfind(
+          "quorrel-render 1.1.2\nmodule: none (" + alone.folder + "\\quorrel.dll: cannot load ", 0),
+      0u)
+      << none.out;
+}
+
+struct InfoFiles {
+  Unpacked unpacked{"info", true};
+  std::string plays =
+      loopedRamp(2205, 100, 2000, 22050).writeTo(scratch(ansiName(L"loop") + ".wav"));
+  std::string oneFrame = rampWav(1).writeTo(testPath("one frame.wav"));
+  std::string missing = scratch(ansiName(L"missing") + ".wav");
+};
+
+TEST_F(WindowsTool, InfoTellsOfEachFileAndExitsWithWhetherAllPlay) {
+  const InfoFiles files;
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> starts;  // of the lines printed
+  };
+  const Case cases[] = {
+      {{"--info", files.plays},
+       0,
+       {files.plays + ": plays: stereo, 16-bit, 22050 Hz, 2205 frames"}},
+      {{files.oneFrame, "--info", files.missing, files.plays},
+       1,
+       {files.oneFrame + ": refused: ", files.missing + ": refused: ", files.plays + ": plays: "}},
+      {{"--info", "-"}, 1, {"-: refused: "}},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(files.unpacked.tool, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << run.err;
+    const std::vector<std::string> printed = lines(run.out);
+    ASSERT_EQ(printed.size(), c.starts.size()) << run.out;
+    for (size_t i = 0; i < printed.size(); ++i) {
+      EXPECT_EQ(printed[i].rfind(c.starts[i], 0), 0u) << printed[i];
+    }
+  }
+}
+
+TEST_F(WindowsTool, JsonNamesEachFileInUtf8) {
+  const InfoFiles files;
+  const ProgramRun run =
+      runProgram(files.unpacked.tool, {"--info", "--json", files.plays, files.missing});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const nlohmann::json list = nlohmann::json::parse(run.out);
+  ASSERT_EQ(list.size(), 2u) << run.out;
+  const nlohmann::json& plays = list[0];
+  const std::string utf8Name = encoded(L"loop caf\u00e9 \u20ac.wav", CP_UTF8);
+  const std::string file = plays["file"];
+  EXPECT_EQ(file.substr(file.size() - utf8Name.size()), utf8Name);
+  EXPECT_EQ(plays["plays"], true);
+  EXPECT_EQ(plays["channels"], 2);
+  EXPECT_EQ(plays["bits"], 16);
+  EXPECT_EQ(plays["sample_rate"], 22050);
+  EXPECT_EQ(plays["frames"], 2205);
+  EXPECT_EQ(plays["loop"]["start"], 100);
+  EXPECT_EQ(plays["loop"]["end"], 2000);
+  EXPECT_EQ(list[1]["plays"], false);
+  EXPECT_TRUE(list[1]["reason"].is_string());
+}
+
+TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
+  const Unpacked unpacked("lacks", true);
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    bool onError;  // the sentence is on standard error, not output
+  };
+  const Case cases[] = {
+      {{"in.wav", "-o", "out.wav"}, 2, true},
+      {{}, 2, true},
+      {{"--help"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(unpacked.tool, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const std::string& text = c.onError ? run.err : run.out;
+    EXPECT_NE(
+        text.find(
+            "renders nothing: rendering to WAVE, CSV\nand PNG files needs libsndfile and cairo"),
+        std::string::npos)
+        << text;
+  }
+}
+
+}  // namespace
