@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "pending_file.h"
 #include "render_fixture.h"
 #include "standard_input.h"
 #include "test_wav.h"
@@ -331,6 +332,15 @@ TEST_F(FullDisk, EveryOutputTellsTheSystemsReason) {
   } else {
     setenv("TMPDIR", before.c_str(), 1);
   }
+}
+
+// Cut short, a name loses whole characters, not part of one of UTF-8's: "é" is two bytes.
+TEST(RenderErrors, AShortenedTemporaryNameEndsOnAWholeCharacter) {
+  const std::string name = std::string(238, 'a') + "\xc3\xa9" + std::string(20, 'b');
+  const std::string cut = fs::path(temporaryNameFor("/f/" + name, 255)).filename().string();
+  EXPECT_EQ(cut, "." + std::string(238, 'a') + ".partial-XXXXXX");
+  EXPECT_EQ(fs::path(temporaryNameFor("/f/short.wav", 255)).filename(),
+            ".short.wav.partial-XXXXXX");
 }
 
 // An endless stream stops where the module would stop reading, and a failed write ends the
