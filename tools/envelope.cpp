@@ -7,6 +7,7 @@
 EnvelopeBuilder::EnvelopeBuilder(int64_t total, int columns)
     : total_(total), columns_(total > 0 ? std::max(columns, 0) : 0) {
   ranges_.assign(static_cast<size_t>(columns_), {0.0f, 0.0f});
+  edges_.assign(static_cast<size_t>(columns_), {0.0f, 0.0f});
   reached_.assign(static_cast<size_t>(columns_), false);
 }
 
@@ -24,8 +25,11 @@ void EnvelopeBuilder::add(const float* samples, size_t count) {
     while (column_ < columns_ && end(column_) <= next_) ++column_;
     for (int c = column_; c < columns_ && first(c) <= next_; ++c) {
       ColumnRange& range = ranges_[static_cast<size_t>(c)];
+      ColumnRange& edges = edges_[static_cast<size_t>(c)];
+      edges.high = samples[i];
       if (!reached_[static_cast<size_t>(c)]) {
         range = {samples[i], samples[i]};
+        edges.low = samples[i];
         reached_[static_cast<size_t>(c)] = true;
         continue;
       }
@@ -35,7 +39,19 @@ void EnvelopeBuilder::add(const float* samples, size_t count) {
   }
 }
 
-std::vector<ColumnRange> EnvelopeBuilder::ranges() const { return ranges_; }
+std::vector<ColumnRange> EnvelopeBuilder::ranges() const {
+  std::vector<ColumnRange> joined = ranges_;
+  auto takeIn = [&](size_t c, float value) {
+    joined[c].low = std::min(joined[c].low, value);
+    joined[c].high = std::max(joined[c].high, value);
+  };
+  for (size_t c = 0; c < joined.size(); ++c) {
+    if (!reached_[c]) continue;
+    if (c > 0 && reached_[c - 1]) takeIn(c, edges_[c - 1].high);
+    if (c + 1 < joined.size() && reached_[c + 1]) takeIn(c, edges_[c + 1].low);
+  }
+  return joined;
+}
 
 std::vector<ColumnRange> envelope(const std::vector<float>& samples, int columns) {
   EnvelopeBuilder builder(static_cast<int64_t>(samples.size()), columns);

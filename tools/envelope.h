@@ -13,7 +13,10 @@ struct ColumnRange {
 };
 
 // `columns` ranges over a signal of `total` samples, column c covering samples
-// [c * total / columns, (c + 1) * total / columns), at least one sample each.
+// [c * total / columns, (c + 1) * total / columns), at least one sample each. Each range
+// also takes in the last sample of the column before and the first of the column after:
+// the line from one column's edge to the next is part of the waveform, and without it
+// a cycle about a column long looks pinched where it is not.
 class EnvelopeBuilder {
  public:
   EnvelopeBuilder(int64_t total, int columns);
@@ -31,6 +34,7 @@ class EnvelopeBuilder {
   int64_t next_ = 0;  // the index of the next sample to come
   int column_ = 0;    // the first column that sample can fall in
   std::vector<ColumnRange> ranges_;
+  std::vector<ColumnRange> edges_;  // each column's first sample (low) and last (high)
   std::vector<bool> reached_;
 };
 
