@@ -134,6 +134,45 @@ TEST(RenderProcess, ARenderCutShortBySignalLeavesNoFileBehind) {
   }
 }
 
+// Signalled at any moment, from the first instant to the renames at the end, a render leaves
+// the user's files as they were or all of them new, and never a temporary file.
+TEST(RenderProcess, ASignalAtAnyMomentLeavesTheOldFilesOrAllTheNewOnes) {
+  const std::string input = rampWav(4410).writeTo(scratchPath("any-moment.wav"));
+  const std::string folder = scratchPath("any-moment");
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  const std::vector<std::string> outputs = {folder + "/out.wav", folder + "/out.csv",
+                                            folder + "/out.png"};
+  const std::vector<std::string> args = {QUORREL_RENDER_PATH,
+                                         input,
+                                         "-o",
+                                         outputs[0],
+                                         "--csv",
+                                         outputs[1],
+                                         "--plot",
+                                         outputs[2],
+                                         "--duration",
+                                         "0.2",
+                                         "--module",
+                                         QUORREL_LIBRARY_PATH};
+  // How long a whole render takes here, to spread the signals over it.
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(finish(start(args), "/dev/null").first, 0);
+  const auto whole = std::chrono::steady_clock::now() - started;
+  constexpr int kMoments = 40;
+  for (int moment = 0; moment <= kMoments; ++moment) {
+    for (const std::string& output : outputs) std::ofstream(output) << "old";
+    const pid_t child = start(args);
+    std::this_thread::sleep_for(whole * moment / kMoments);
+    kill(child, SIGTERM);
+    finish(child, "/dev/null");
+    int renewed = 0;
+    for (const std::string& output : outputs) renewed += contentOf(output) != "old";
+    EXPECT_TRUE(renewed == 0 || renewed == 3) << renewed << " new at moment " << moment;
+    EXPECT_EQ(filesIn(folder), 3u) << "at moment " << moment;
+  }
+}
+
 // `self.wav -o - 1<> self.wav`: standard output opened onto a file the render reads.
 TEST(RenderProcess, StandardOutputOntoAFileTheRenderReadsIsRefused) {
   const std::string input = rampWav(441).writeTo(scratchPath("stdout-onto.wav"));
