@@ -1,52 +1,172 @@
 #include "file_info.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "printable_text.h"
 #include "system_names.h"
 
 namespace {
 
-std::string seconds(const PlayableFile& file) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(file.frames) / file.sampleRate);
+using Json = nlohmann::ordered_json;
+
+std::string fixed(const char* format, double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
   return text;
 }
 
-std::string loop(const PlayableFile& file) {
+double fileSeconds(const PlayableFile& file, double frames) { return frames / file.sampleRate; }
+
+// Samples from the first frame to the last at the host's rate, the last one included.
+int64_t hostSamples(const PlayableFile& file, int32_t hostRate) {
+  const double step = static_cast<double>(file.sampleRate) / hostRate;
+  return static_cast<int64_t>(std::ceil((file.frames - 1) / step)) + 1;
+}
+
+// Full-scale units in dB; silence has no level in dB.
+std::optional<double> decibels(double level) {
+  if (level <= 0.0) return std::nullopt;
+  return 20.0 * std::log10(level);
+}
+
+std::string dbText(double level) {
+  const auto db = decibels(level);
+  return db ? fixed("%.1f dBFS", *db) : "-inf dBFS";
+}
+
+std::string channelName(const PlayableFile& file, size_t channel) {
+  if (file.channels == 1) return "mono";
+  return channel == 0 ? "left" : "right";
+}
+
+std::string loopSummary(const PlayableFile& file) {
   if (!file.hasLoop) return "no loop";
   return "loop " + std::to_string(file.loopStart) + " to " + std::to_string(file.loopEnd);
 }
 
-std::string channels(int32_t count) { return count == 1 ? "mono" : "stereo"; }
+std::string playCountText(uint32_t count) {
+  return count == 0 ? "endless" : "to play " + std::to_string(count) + " times";
+}
 
-}  // namespace
-
-std::string infoLine(const std::string& path, const PlayableFile& file) {
-  if (!file.ok) return path + ": refused: " + file.problem;
-  std::string line = path + ": plays: " + channels(file.channels) + ", " +
-                     std::to_string(file.bits) + "-bit, " + std::to_string(file.sampleRate) +
-                     " Hz, " + std::to_string(file.frames) + " frames (" + seconds(file) + "), " +
-                     loop(file);
-  for (const std::string& warning : file.warnings) line += "; warning: " + warning;
+std::string loopLine(const PlayableFile& file) {
+  std::string line = "  loop: frames " + std::to_string(file.loopStart) + " to " +
+                     std::to_string(file.loopEnd) + ", " +
+                     fixed("%.3f s", fileSeconds(file, file.loopEnd - file.loopStart)) + ", " +
+                     loopTypeName(file.loopType) + ", " + playCountText(file.loopPlayCount);
+  if (file.loopType != 0 || file.loopPlayCount != 0) {
+    line += " (the module ignores this: it loops forward for as long as Repeat is On)";
+  }
+  line += "; frame " + std::to_string(file.loopEnd) +
+          " (the end) never sounds: play wraps on reaching it";
+  if (file.seamJump >= 0.0) line += "; the step at the seam is " + dbText(file.seamJump);
   return line;
 }
 
-nlohmann::ordered_json infoJson(const std::string& path, const PlayableFile& file) {
-  nlohmann::ordered_json info = {{"file", platform::utf8Of(path)}, {"plays", file.ok}};
-  if (!file.ok) {
-    info["reason"] = file.problem;
-    info["warnings"] = file.warnings;
-    return info;
+std::string levelsLine(const PlayableFile& file, size_t channel) {
+  const ChannelLevels& l = file.levels[channel];
+  return "  " + channelName(file, channel) + ": peak " + dbText(l.peak) + fixed(" (%.4f)", l.peak) +
+         ", RMS " + dbText(l.rms) + ", DC offset " + fixed("%+.5f", l.dcOffset) + ", " +
+         std::to_string(l.clipped) + " clipped samples";
+}
+
+std::string playsLine(const PlayableFile& file, const InfoSettings& settings) {
+  std::string line = std::string(file.channels == 1 ? "mono" : "stereo") + ", " +
+                     std::to_string(file.bits) + "-bit, " + std::to_string(file.sampleRate) +
+                     " Hz, " + std::to_string(file.frames) + " frames (" +
+                     fixed("%.3f s", fileSeconds(file, file.frames)) + "), " + loopSummary(file);
+  if (settings.hostRate) {
+    const int64_t samples = hostSamples(file, *settings.hostRate);
+    line += "; at " + std::to_string(*settings.hostRate) + " Hz it plays for " +
+            fixed("%.3f s", static_cast<double>(samples) / *settings.hostRate) + " (" +
+            std::to_string(samples) + " samples)";
   }
+  return line;
+}
+
+Json levelsJson(const PlayableFile& file) {
+  Json list = Json::array();
+  for (size_t c = 0; c < file.levels.size(); ++c) {
+    const ChannelLevels& l = file.levels[c];
+    const auto peakDb = decibels(l.peak);
+    const auto rmsDb = decibels(l.rms);
+    list.push_back({{"channel", channelName(file, c)},
+                    {"peak", l.peak},
+                    {"peak_db", peakDb ? Json(*peakDb) : Json(nullptr)},
+                    {"rms", l.rms},
+                    {"rms_db", rmsDb ? Json(*rmsDb) : Json(nullptr)},
+                    {"dc_offset", l.dcOffset},
+                    {"clipped", l.clipped}});
+  }
+  return list;
+}
+
+Json loopJson(const PlayableFile& file) {
+  if (!file.hasLoop) return nullptr;
+  const auto seam = file.seamJump >= 0.0 ? decibels(file.seamJump) : std::nullopt;
+  return {{"start", file.loopStart},
+          {"end", file.loopEnd},
+          {"seconds", fileSeconds(file, file.loopEnd - file.loopStart)},
+          {"type", loopTypeName(file.loopType)},
+          {"play_count", file.loopPlayCount},
+          {"seam_step_db", seam ? Json(*seam) : Json(nullptr)}};
+}
+
+void addFormat(const PlayableFile& file, Json& info) {
+  if (!file.formatKnown) return;
+  info["format_tag"] = file.formatTag;
   info["channels"] = file.channels;
   info["bits"] = file.bits;
   info["sample_rate"] = file.sampleRate;
-  info["frames"] = file.frames;
-  info["seconds"] = static_cast<double>(file.frames) / file.sampleRate;
-  info["claimed_frames"] = file.claimedFrames;
-  info["loop"] = file.hasLoop
-                     ? nlohmann::ordered_json{{"start", file.loopStart}, {"end", file.loopEnd}}
-                     : nlohmann::ordered_json(nullptr);
-  info["warnings"] = file.warnings;
+  info["block_align"] = file.blockAlign;
+}
+
+}  // namespace
+
+std::vector<std::string> infoWarnings(const PlayableFile& file, const InfoSettings& settings) {
+  std::vector<std::string> warnings = file.warnings;
+  warnings.insert(warnings.end(), file.loopWarnings.begin(), file.loopWarnings.end());
+  if (settings.hostRate && file.sampleRate > static_cast<uint32_t>(*settings.hostRate)) {
+    warnings.push_back("the file's rate (" + std::to_string(file.sampleRate) +
+                       " Hz) is above the host's (" + std::to_string(*settings.hostRate) +
+                       " Hz): the module does not filter, so what the file holds above " +
+                       std::to_string(*settings.hostRate / 2) +
+                       " Hz comes back as audible tones (aliasing)");
+  }
+  return warnings;
+}
+
+std::string infoText(const std::string& path, const PlayableFile& file,
+                     const InfoSettings& settings) {
+  const std::string name = printableText(platform::utf8Of(path));
+  if (!file.ok) return name + ": refused: " + file.problem;
+  std::string text = name + ": plays: " + playsLine(file, settings);
+  for (const std::string& warning : infoWarnings(file, settings)) text += "; warning: " + warning;
+  if (file.hasLoop) text += "\n" + loopLine(file);
+  for (size_t c = 0; c < file.levels.size(); ++c) text += "\n" + levelsLine(file, c);
+  return text;
+}
+
+Json infoJson(const std::string& path, const PlayableFile& file, const InfoSettings& settings) {
+  Json info = {{"file", jsonText(platform::utf8Of(path))}, {"plays", file.ok}};
+  if (!file.ok) {
+    info["reason"] = file.problem;
+    info["reason_code"] = file.code;
+  }
+  addFormat(file, info);
+  if (file.ok) {
+    info["frames"] = file.frames;
+    info["seconds"] = fileSeconds(file, file.frames);
+    info["held_frames"] = file.heldFrames;
+    info["claimed_frames"] = file.claimedFrames;
+    if (settings.hostRate) {
+      const int64_t samples = hostSamples(file, *settings.hostRate);
+      info["host_rate"] = *settings.hostRate;
+      info["host_seconds"] = static_cast<double>(samples) / *settings.hostRate;
+    }
+    info["loop"] = loopJson(file);
+    info["levels"] = levelsJson(file);
+  }
+  info["warnings"] = file.ok ? infoWarnings(file, settings) : file.warnings;
   return info;
 }

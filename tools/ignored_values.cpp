@@ -74,11 +74,46 @@ void warnSide(const GivenInput& input, const Limits& limits, bool low, const cha
                      " lies outside " + limits.range + "; " + what);
 }
 
+// A gate at 0 V from first to last never starts play, in either gate mode.
+void warnOfClosedGate(const GivenInput& input, std::vector<std::string>& warnings) {
+  const auto& points = input.timeline.points();
+  const bool closed = std::all_of(points.begin(), points.end(),
+                                  [](const TimelinePoint& p) { return p.volts == 0.0; });
+  if (input.option != "--gate" || !closed) return;
+  warnings.push_back(input.option + " " + input.text +
+                     ": the gate stays at 0 V for the whole render, so nothing plays");
+}
+
+bool listOn(const std::map<std::string, int32_t>& lists, const char* pin, bool otherwise) {
+  const auto found = lists.find(pin);
+  return found == lists.end() ? otherwise : found->second != 0;
+}
+
 }  // namespace
+
+std::vector<std::string> ignoredSettingWarnings(const std::map<std::string, int32_t>& lists,
+                                                const PlayableFile& file) {
+  std::vector<std::string> warnings;
+  // The module's defaults: Repeat On, Use File Loop Off.
+  if (!listOn(lists, "Use File Loop", false)) return warnings;
+  if (!listOn(lists, "Repeat", true)) {
+    warnings.push_back(
+        "--use-file-loop on does nothing with --repeat off: the file's loop is used only to "
+        "repeat");
+    return warnings;
+  }
+  if (!file.hasLoop) {
+    warnings.push_back(
+        "--use-file-loop on: the file stores no loop, so Repeat goes over the whole file");
+  }
+  for (const std::string& warning : file.loopWarnings) warnings.push_back(warning);
+  return warnings;
+}
 
 std::vector<std::string> ignoredValueWarnings(const std::vector<GivenInput>& inputs, bool repeat) {
   std::vector<std::string> warnings;
   for (const GivenInput& input : inputs) {
+    warnOfClosedGate(input, warnings);
     for (const Limits& limits : kLimits) {
       if (input.option != limits.option) continue;
       const char* low = repeat && limits.belowRepeat ? limits.belowRepeat : limits.below;

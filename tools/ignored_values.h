@@ -2,9 +2,12 @@
 // so that a render that does not do what its command line seems to ask says why.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "playable_check.h"
 #include "timeline.h"
 
 struct GivenInput {
@@ -16,3 +19,8 @@ struct GivenInput {
 // One warning per input and side of its range on which a point lies; `repeat` is the Repeat
 // setting the render plays with, which decides what a range past the file's ends does.
 std::vector<std::string> ignoredValueWarnings(const std::vector<GivenInput>& inputs, bool repeat);
+
+// Warnings of list settings that do nothing for this file, or do less than the file asks:
+// `lists` holds the list settings given, by pin name, as RenderOptions does.
+std::vector<std::string> ignoredSettingWarnings(const std::map<std::string, int32_t>& lists,
+                                                const PlayableFile& file);

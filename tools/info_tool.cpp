@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "file_info.h"
+#include "info_files.h"
 #include "standard_input.h"
+#include "terminal.h"
 #include "usage_error.h"
 
 namespace {
@@ -12,17 +14,38 @@ namespace {
 constexpr int kSomeRefused = 1;
 constexpr int kUsage = 2;
 
+PlayableFile refused(const std::string& code, const std::string& problem) {
+  PlayableFile file;
+  file.code = code;
+  file.problem = problem;
+  return file;
+}
+
 // Standard input is saved to a file first, as for a render; the module reads files only.
-PlayableFile checkNamed(const std::string& path, std::istream& in) {
-  if (path != "-") return checkPlayable(path);
+PlayableFile checkNamed(const NamedFile& named, std::istream& in) {
+  if (!named.problem.empty()) return refused("folder", named.problem);
+  if (named.path != "-") return checkPlayable(named.path, Measure::Levels);
+  if (platform::standardInputIsTerminal()) {
+    return refused("terminal",
+                   "is the terminal, which holds no file: give one with < FILE.wav or a pipe");
+  }
   SavedInput saved;
   std::string error;
-  if (!saved.save(in, error)) {
-    PlayableFile file;
-    file.problem = "cannot be read: " + error;
-    return file;
+  if (!saved.save(in, error)) return refused("unreadable", "cannot be read: " + error);
+  return checkPlayable(saved.path(), Measure::Levels);
+}
+
+// Written out file by file, so that a batch shows what it has found so far.
+void tell(const std::string& path, const PlayableFile& file, const InfoSettings& settings,
+          bool json, bool first, std::ostream& out) {
+  if (!json) {
+    out << infoText(path, file, settings) << '\n';
+    return;
   }
-  return checkPlayable(saved.path());
+  // Every text in it is valid UTF-8 by now; the handler is the last guard of the batch.
+  out << (first ? "[\n" : ",\n")
+      << infoJson(path, file, settings)
+             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -45,13 +68,21 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
       "quorrel-render --info");
   std::vector<std::string> files;
   bool json = false;
+  bool recursive = false;
+  int32_t hostRate = 0;
   app.failure_message(usageFailure);
   // Options begin with - on Windows too, where CLI11 would take /path/name.wav for one.
   app.allow_windows_style_options(false);
   app.add_flag("--info", "Tell about the files instead of rendering");
-  app.add_option("files", files, "The WAVE files; - reads standard input")
-      ->option_text("FILE.wav...");
+  app.add_option("files", files, "The WAVE files, or folders of them; - reads standard input")
+      ->option_text("FILE.wav|FOLDER...");
   app.add_flag("--json", json, "Print a JSON array with one object a file, for scripts");
+  app.add_flag("--recursive", recursive, "Look for .wav files in the folders inside FOLDER too");
+  app.add_option("--rate", hostRate,
+                 "The host's sample rate: the play length at it, and a "
+                 "warning when the file's rate is above it")
+      ->check(CLI::Range(1000, 768000))
+      ->option_text("HZ");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -61,17 +92,21 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     err << usageProblem("--info: name one or more WAVE files to tell about");
     return kUsage;
   }
+  InfoSettings settings;
+  if (hostRate != 0) settings.hostRate = hostRate;
   bool allPlay = true;
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const std::string& path : files) {
-    const PlayableFile file = checkNamed(path, in);
-    allPlay = allPlay && file.ok;
-    if (json) {
-      list.push_back(infoJson(path, file));
-    } else {
-      out << infoLine(path, file) << '\n';
+  bool first = true;
+  for (const NamedFile& named : infoFiles(files, recursive)) {
+    PlayableFile file;
+    try {
+      file = checkNamed(named, in);
+    } catch (const std::exception& error) {
+      file = refused("internal", std::string("could not be looked at: ") + error.what());
     }
+    allPlay = allPlay && file.ok;
+    tell(named.path, file, settings, json, first, out);
+    first = false;
   }
-  if (json) out << list.dump(2) << '\n';
+  if (json) out << (first ? "[]\n" : "\n]\n");
   return allPlay ? 0 : kSomeRefused;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "byte_order.h"
+#include "file_reason.h"
+#include "level_meter.h"
 #include "system_names.h"
 #include "wave_file.h"
 #include "wave_result_text.h"
@@ -14,16 +16,34 @@ namespace {
 constexpr size_t kLongestPath = 299;
 
 void takeFormat(const WaveFile& wave, PlayableFile& file) {
+  file.formatKnown = true;
+  file.formatTag = loadLe16(wave.format + FMT_FORMAT_TAG);
   file.channels = loadLe16(wave.format + FMT_CHANNELS);
   file.bits = loadLe16(wave.format + FMT_BITS_PER_SAMPLE);
-  file.sampleRate = wave.sampleRate();
+  file.sampleRate = loadLe32(wave.format + FMT_SAMPLE_RATE);
+  file.blockAlign = loadLe16(wave.format + FMT_BLOCK_ALIGN);
 }
 
-void takeLoop(WaveFile& wave, PlayableFile& file) {
+void warnOfFrameLayout(PlayableFile& file) {
+  const int32_t packed = file.channels * file.bits / 8;
+  if (file.blockAlign == packed) return;
+  const int32_t slot = file.blockAlign / file.channels;
+  file.warnings.push_back(
+      "the fmt chunk states " + std::to_string(file.blockAlign) + " bytes a frame, where " +
+      std::to_string(file.channels) + " channel" + (file.channels == 1 ? "" : "s") + " of " +
+      std::to_string(file.bits) + "-bit samples take " + std::to_string(packed) +
+      ": the module reads each sample from the first " + std::to_string(file.bits / 8) +
+      " bytes of a " + std::to_string(slot) + "-byte slot, so a file whose samples are packed " +
+      std::to_string(packed) + " bytes a frame plays as noise");
+}
+
+void takeLoop(const WaveFile& wave, PlayableFile& file) {
   file.loopStart = wave.loopStart();
   file.loopEnd = wave.loopEnd();
   file.hasLoop = file.loopEnd > 0;
   if (!file.hasLoop) return;
+  file.loopType = loadLeI32(wave.sampler + SMPL_LOOP_TYPE);
+  file.loopPlayCount = loadLe32(wave.sampler + SMPL_LOOP_PLAY_COUNT);
   const int32_t last = file.frames - 1;
   if (file.loopEnd > last) {
     file.warnings.push_back("the loop ends at frame " + std::to_string(file.loopEnd) +
@@ -34,56 +54,99 @@ void takeLoop(WaveFile& wave, PlayableFile& file) {
     file.warnings.push_back("the loop starts at frame " + std::to_string(file.loopStart) +
                             ", not before its end: Use File Loop holds one frame");
   }
+  if (file.loopType != 0) {
+    file.loopWarnings.push_back("the file's loop is " + loopTypeName(file.loopType) +
+                                "; the module plays every loop forward");
+  }
+  if (file.loopPlayCount != 0) {
+    file.loopWarnings.push_back("the file's loop asks to be played " +
+                                std::to_string(file.loopPlayCount) +
+                                " times; the module repeats it for as long as Repeat is On");
+  }
 }
+
+std::string framesText(int64_t frames) { return std::to_string(frames) + " frames"; }
 
 void takeFrames(WaveFile& wave, PlayableFile& file) {
   file.frames = wave.countFrames();
-  const int32_t blockAlign = loadLe16(wave.format + FMT_BLOCK_ALIGN);
-  const auto stated = static_cast<int32_t>(wave.stop().dataStatedSize);
-  file.claimedFrames = std::max(file.frames, stated >= 0 ? stated / blockAlign : 0);
-  if (file.claimedFrames > file.frames) {
-    file.warnings.push_back("the data chunk claims " + std::to_string(file.claimedFrames) +
-                            " frames but the file holds " + std::to_string(file.frames) +
+  const WalkStop& stop = wave.stop();
+  const uint32_t stated = stop.dataStatedSize;
+  const int64_t held = std::max<int64_t>(0, stop.fileBytes - wave.dataStart);
+  file.claimedFrames = stated / static_cast<uint32_t>(file.blockAlign);
+  file.heldFrames = std::min<int64_t>(stated, held) / file.blockAlign;
+  if (stated == 0xFFFFFFFFu) {
+    file.warnings.push_back(
+        "the data chunk states no size (0xFFFFFFFF, as writers that stream leave it); the "
+        "module takes the data to run to the end of the file");
+  } else if (file.claimedFrames > file.heldFrames) {
+    file.warnings.push_back("the data chunk claims " + framesText(file.claimedFrames) +
+                            " but the file holds " + std::to_string(file.heldFrames) +
                             " (cut short?); the module plays the frames it holds");
   }
+  if (file.heldFrames > file.frames) {
+    file.warnings.push_back(
+        "the module reads no further than 2 GiB into a file: it reaches the first " +
+        framesText(file.frames) + " of the " + std::to_string(file.heldFrames) +
+        " the file holds, and the last " + std::to_string(file.heldFrames - file.frames) +
+        " never play");
+  }
+}
+
+bool refuse(PlayableFile& file, const std::string& code, const std::string& problem) {
+  file.code = code;
+  file.problem = problem;
+  return false;
+}
+
+// What the module's reader cannot see: whether the name leads to a file it may open at all.
+bool reachable(const std::string& path, PlayableFile& file) {
+  const std::filesystem::path named = platform::pathOf(path);
+  const PathProblem problem = pathProblem(named);
+  if (!problem.code.empty()) return refuse(file, problem.code, problem.text);
+  std::error_code error;
+  const std::string full = platform::systemNameOf(std::filesystem::absolute(named, error));
+  if (full.size() > kLongestPath) {
+    return refuse(file, "path-too-long",
+                  "has a full path of " + std::to_string(full.size()) +
+                      " characters; the module takes at most " + std::to_string(kLongestPath) +
+                      " and would not find it");
+  }
+  return true;
 }
 
 }  // namespace
 
-PlayableFile checkPlayable(const std::string& path) {
+std::string loopTypeName(int32_t type) {
+  static const char* const names[] = {"forward", "ping-pong", "backward"};
+  return type >= 0 && type < 3 ? names[type] : "type " + std::to_string(type);
+}
+
+PlayableFile checkPlayable(const std::string& path, Measure measure) {
   PlayableFile file;
-  std::error_code error;
-  const std::filesystem::path named = platform::pathOf(path);
-  if (!std::filesystem::exists(named, error)) {
-    file.problem = "does not exist";
-    return file;
-  }
-  if (std::filesystem::is_directory(named, error)) {
-    file.problem = "is a folder, not a file";
-    return file;
-  }
-  const std::string full = platform::systemNameOf(std::filesystem::absolute(named, error));
-  if (full.size() > kLongestPath) {
-    file.problem = "has a full path of " + std::to_string(full.size()) +
-                   " characters; the module takes at most " + std::to_string(kLongestPath) +
-                   " and would not find it";
-    return file;
-  }
+  if (!reachable(path, file)) return file;
   WaveFile wave;
-  const int32_t code = wave.open(path.c_str());
+  const int32_t result = wave.open(path.c_str());
   if (wave.fmtId == ID_FMT) takeFormat(wave, file);
-  if (code != WAVE_OK) {
-    file.problem = refusalOf(code, wave).text;
+  if (result == WAVE_ERR_OPEN) {
+    refuse(file, "cannot-open", "cannot be opened for reading: " + openFailure(path));
+    return file;
+  }
+  if (result != WAVE_OK) {
+    const Refusal refusal = refusalOf(result, wave);
+    refuse(file, refusal.code, refusal.text);
     return file;
   }
   takeFrames(wave, file);
   // The module plays from the first frame to the last; one frame leaves no span to play.
   if (file.frames < 2) {
-    file.problem = file.frames == 1 ? "holds only 1 frame; the module needs 2 or more to play"
-                                    : "holds no whole frame; the module needs 2 or more to play";
+    refuse(file, file.frames == 1 ? "one-frame" : "no-frames",
+           file.frames == 1 ? "holds only 1 frame; the module needs 2 or more to play"
+                            : "holds no whole frame; the module needs 2 or more to play");
     return file;
   }
+  warnOfFrameLayout(file);
   takeLoop(wave, file);
   file.ok = true;
+  if (measure == Measure::Levels) measureLevels(wave, file);
   return file;
 }

@@ -10,6 +10,7 @@
 #include "audio_writer.h"
 #include "csv_writer.h"
 #include "descriptor_stream.h"
+#include "ignored_values.h"
 #include "info_tool.h"
 #include "library_check.h"
 #include "module_render.h"
@@ -130,6 +131,9 @@ class Run {
     file_ = checkPlayable(inputPath_);
     if (!file_.ok) return fail(inputName() + ": " + file_.problem);
     for (const std::string& warning : file_.warnings) warn(inputName() + ": " + warning);
+    for (const std::string& warning : ignoredSettingWarnings(options_.lists, file_)) {
+      warn(inputName() + ": " + warning);
+    }
     if (!checkLibrary()) return false;
     decideLength();
     return true;

@@ -42,8 +42,10 @@ constexpr uint8_t PCM_SUB_FORMAT[FMT_SUB_FORMAT_BYTES] = {
 // Offsets in the smpl body.
 constexpr int SMPL_LOOP_COUNT = 28;
 constexpr int SMPL_FIRST_LOOP = 36;
+constexpr int SMPL_LOOP_TYPE = 40;
 constexpr int SMPL_LOOP_START = 44;
 constexpr int SMPL_LOOP_END = 48;
+constexpr int SMPL_LOOP_PLAY_COUNT = 56;
 constexpr int SMPL_AFTER_FIRST_LOOP = 60;
 
 // Slightly above 1/32768 and 1/8388608, so full-scale negative samples come out just below

@@ -50,6 +50,9 @@ TEST(IgnoredValues, EachValueOutsideItsPinsRangeIsToldWithWhatTheModuleDoes) {
       {"--file-pos", "10.5", true,
        "--file-pos 10.5: 10.5 V lies outside 0 to 10 V; it moves the position past the file's last "
        "frame, from where play wraps to the start of the range"},
+      {"--gate", "0", true, "--gate 0: the gate stays at 0 V for the whole render, so nothing plays"},
+      {"--gate", "0:0,2~0,3+0.1:0", false,
+       "--gate 0:0,2~0,3+0.1:0: the gate stays at 0 V for the whole render, so nothing plays"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(warningsFor(c.option, c.text, c.repeat), std::vector<std::string>{c.warning})
@@ -69,11 +72,41 @@ TEST(IgnoredValues, ValuesTheModuleTakesAsTheyArePassInSilence) {
       {"--end-adj", "10"},
       {"--file-pos", "0"},
       {"--gate", "-5"},
+      {"--gate", "0:0,1:10"},
       {"--rewind", "0:0,1+0.01:-10"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(warningsFor(c.option, c.text).empty()) << c.option << " " << c.text;
   }
+}
+
+// Use File Loop does nothing without Repeat, repeats the whole file when there is no loop,
+// and never does what a loop's type or play count asks.
+TEST(IgnoredValues, ListSettingsThatDoNothingForTheFileAreTold) {
+  PlayableFile looped;
+  looped.hasLoop = true;
+  PlayableFile pingPong = looped;
+  pingPong.loopWarnings = {"the file's loop is ping-pong; the module plays every loop forward"};
+  const PlayableFile plain;
+  const std::map<std::string, int32_t> loopOn = {{"Use File Loop", 1}};
+  const std::map<std::string, int32_t> loopOnRepeatOff = {{"Use File Loop", 1}, {"Repeat", 0}};
+  const std::map<std::string, int32_t> loopOff = {{"Use File Loop", 0}, {"Repeat", 1}};
+  const struct {
+    std::map<std::string, int32_t> lists;
+    PlayableFile file;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {loopOn, looped, {}},
+      {loopOff, plain, {}},
+      {{}, pingPong, {}},
+      {loopOnRepeatOff, looped,
+       {"--use-file-loop on does nothing with --repeat off: the file's loop is used only to "
+        "repeat"}},
+      {loopOn, plain,
+       {"--use-file-loop on: the file stores no loop, so Repeat goes over the whole file"}},
+      {loopOn, pingPong, pingPong.loopWarnings},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ignoredSettingWarnings(c.lists, c.file), c.warnings);
 }
 
 }  // namespace

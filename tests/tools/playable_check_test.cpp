@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "test_wav.h"
 #include "wav_builder.h"
+#include "wave_format.h"
 
 namespace {
 
@@ -233,6 +235,145 @@ TEST(PlayableCheck, WarnsOfACutDataChunkAndOfLoopsTheFileCannotHold) {
     EXPECT_TRUE(file.ok) << c.name << ": " << file.problem;
     EXPECT_EQ(file.warnings, std::vector<std::string>{c.warning}) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string stating(uint32_t dataSize) {
+  return written("stating-" + std::to_string(dataSize) + ".wav",
+                 WavBuilder().fmt(2, 16).chunkStating("data", dataSize, frames(10)).bytes());
+}
+
+// From 2 GiB up a stated size reads as negative in 32 bits; the frames it claims must not.
+TEST(PlayableCheck, ADataChunkOfTwoGigabytesAndMoreClaimsItsFramesUnsigned) {
+  for (const uint32_t size : {0x80000000u, 0xC0000000u, 0xFFFFFFF0u}) {
+    const PlayableFile file = checkPlayable(stating(size));
+    ASSERT_TRUE(file.ok) << file.problem;
+    EXPECT_EQ(file.frames, 10);
+    EXPECT_EQ(file.heldFrames, 10);
+    EXPECT_EQ(file.claimedFrames, size / 4);
+    EXPECT_EQ(file.warnings,
+              std::vector<std::string>{"the data chunk claims " + std::to_string(size / 4) +
+                                       " frames but the file holds 10 (cut "
+                                       "short?); the module plays the frames it "
+                                       "holds"});
+  }
+  const PlayableFile unset = checkPlayable(stating(0xFFFFFFFFu));
+  EXPECT_EQ(unset.claimedFrames, 0xFFFFFFFFu / 4);
+  EXPECT_EQ(unset.warnings,
+            std::vector<std::string>{"the data chunk states no size (0xFFFFFFFF, as writers that "
+                                     "stream leave it); the module takes the data to run to the "
+                                     "end of the file"});
+}
+
+// A sparse file, so that 2.5 GB cost no disk: the module stops 2 GiB into it.
+TEST(PlayableCheck, AFilePastTwoGigabytesSaysWhatTheModuleNeverReaches) {
+  constexpr uint32_t kDataBytes = 2500000000u;
+  const std::string path =
+      written("sparse.wav", WavBuilder().fmt(2, 16).chunkStating("data", kDataBytes, {}).bytes());
+  std::error_code error;
+  std::filesystem::resize_file(path, 44 + uint64_t{kDataBytes}, error);
+  if (error) GTEST_SKIP() << "no room for a sparse file: " << error.message();
+  const PlayableFile file = checkPlayable(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(file.ok) << file.problem;
+  EXPECT_EQ(file.frames, (0x7FFFFFFF - 44) / 4);
+  EXPECT_EQ(file.heldFrames, kDataBytes / 4);
+  EXPECT_EQ(file.claimedFrames, kDataBytes / 4);
+  EXPECT_EQ(file.warnings,
+            std::vector<std::string>{"the module reads no further than 2 GiB into a file: it "
+                                     "reaches the first 536870900 frames of the 625000000 the "
+                                     "file holds, and the last 88129100 never play"});
+}
+
+TEST(PlayableCheck, AFrameWiderThanItsSamplesIsToldHowTheModuleReadsIt) {
+  const PlayableFile file = checkPlayable(
+      written("block-align-6.wav", WavBuilder()
+                                       .chunk("fmt ", WavBuilder::pcmFormat(2, 16, 44100, 6))
+                                       .data(Bytes(60, 0))
+                                       .bytes()));
+  ASSERT_TRUE(file.ok) << file.problem;
+  EXPECT_EQ(file.frames, 10);
+  EXPECT_EQ(file.warnings,
+            std::vector<std::string>{
+                "the fmt chunk states 6 bytes a frame, where 2 channels of 16-bit samples take 4: "
+                "the module reads each sample from the first 2 bytes of a 3-byte slot, so a file "
+                "whose samples are packed 4 bytes a frame plays as noise"});
+}
+
+Bytes loopOf(uint8_t type, uint8_t playCount) {
+  Bytes sampler = WavBuilder::sampler(1, 10, 40);
+  sampler[40] = type;
+  sampler[56] = playCount;
+  return sampler;
+}
+
+TEST(PlayableCheck, WhatTheFilesLoopAsksThatTheModuleDoesNotDoIsTold) {
+  const struct {
+    uint8_t type;
+    uint8_t playCount;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {0, 0, {}},
+      {1, 0, {"the file's loop is ping-pong; the module plays every loop forward"}},
+      {2, 0, {"the file's loop is backward; the module plays every loop forward"}},
+      {0,
+       3,
+       {"the file's loop asks to be played 3 times; the module repeats it for as long as "
+        "Repeat is On"}},
+      {9,
+       1,
+       {"the file's loop is type 9; the module plays every loop forward",
+        "the file's loop asks to be played 1 times; the module repeats it for as long as "
+        "Repeat is On"}},
+  };
+  for (const auto& c : cases) {
+    const PlayableFile file =
+        checkPlayable(written("loop-kind.wav", WavBuilder()
+                                                   .fmt(2, 16)
+                                                   .data(frames(50))
+                                                   .chunk("smpl", loopOf(c.type, c.playCount))
+                                                   .bytes()));
+    ASSERT_TRUE(file.ok) << file.problem;
+    EXPECT_EQ(file.loopType, c.type);
+    EXPECT_EQ(file.loopPlayCount, c.playCount);
+    EXPECT_EQ(file.loopWarnings, c.warnings) << int{c.type};
+    EXPECT_TRUE(file.warnings.empty());
+  }
+}
+
+// The levels come from the module's own decoder: full scale is its 1.0, and a clipped sample
+// is one at either end of the integer range.
+TEST(PlayableCheck, LevelsAreMeasuredPerChannelWithTheStepAtTheSeam) {
+  TestWav wav;
+  wav.samples = {32767, 100, -32768, -100, 0, 300, 16384, -300};
+  wav.hasLoop = true;
+  wav.loopStart = 1;
+  wav.loopEnd = 3;
+  const PlayableFile file = checkPlayable(wav.writeTo(testPath("levels.wav")), Measure::Levels);
+  ASSERT_TRUE(file.ok) << file.problem;
+  ASSERT_EQ(file.levels.size(), 2u);
+  const auto decoded = [](int sample) { return double{static_cast<float>(sample) * SCALE_16}; };
+  const double left[] = {decoded(32767), decoded(-32768), 0.0, decoded(16384)};
+  EXPECT_DOUBLE_EQ(file.levels[0].peak, -left[1]);
+  EXPECT_DOUBLE_EQ(file.levels[0].dcOffset, (left[0] + left[1] + left[3]) / 4);
+  EXPECT_DOUBLE_EQ(file.levels[0].rms,
+                   std::sqrt((left[0] * left[0] + left[1] * left[1] + left[3] * left[3]) / 4));
+  EXPECT_EQ(file.levels[0].clipped, 2);
+  EXPECT_DOUBLE_EQ(file.levels[1].peak, decoded(300));
+  EXPECT_DOUBLE_EQ(file.levels[1].dcOffset, 0.0);
+  EXPECT_EQ(file.levels[1].clipped, 0);
+  // Frame 2 sounds last before the wrap to frame 1: left 0 against -32768.
+  EXPECT_DOUBLE_EQ(file.seamJump, -left[1]);
+
+  TestWav mono = rampWav(100, 1, 24);
+  const PlayableFile one =
+      checkPlayable(mono.writeTo(testPath("levels-mono.wav")), Measure::Levels);
+  EXPECT_EQ(one.levels.size(), 1u);
+  EXPECT_LT(one.seamJump, 0.0);
+  EXPECT_TRUE(checkPlayable(testPath("levels.wav")).levels.empty());
 }
 
 }  // namespace
