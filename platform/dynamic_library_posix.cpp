@@ -9,7 +9,7 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::load(const std::string& path, st
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();
-    error = reason != nullptr ? reason : "cannot load " + path;
+    error = reason != nullptr ? reason : path + ": cannot be loaded";
     return nullptr;
   }
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));

@@ -17,8 +17,9 @@ std::string versionText(const std::string& libraryPath) {
   const auto library = ModuleLibrary::load(libraryPath, error);
   const auto descriptor = library ? library->descriptor() : std::nullopt;
   if (!descriptor) {
-    if (error.empty()) error = "the library describes no module";
-    return text + "module: none (" + libraryPath + ": " + error + ")";
+    // The loader's reason names the library first.
+    if (error.empty()) error = libraryPath + ": the library describes no module";
+    return text + "module: none (" + error + ")";
   }
   const std::string& about = descriptor->aboutText;
   return text + "module: " + about.substr(0, about.find('\n')) + " (" + libraryPath + ")";

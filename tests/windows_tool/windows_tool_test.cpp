@@ -72,10 +72,11 @@ TEST_F(WindowsTool, VersionNamesTheModuleDllBesideIt) {
   const ProgramRun none = runProgram(alone.tool, {"--version"});
   EXPECT_EQ(none.exitCode, 0) << none.err;
   EXPECT_EQ(
-      none.out.rfind(
-          "quorrel-render 1.1.2\nmodule: none (" + alone.folder + "\\quorrel.dll: cannot load ", 0),
+      none.out.rfind("quorrel-render 1.1.2\nmodule: none (" + alone.folder + "\\quorrel.dll: ", 0),
       0u)
       << none.out;
+  EXPECT_EQ(none.out.find("quorrel.dll", none.out.find("quorrel.dll") + 1), std::string::npos)
+      << "the library is named once: " << none.out;
 }
 
 struct InfoFiles {
@@ -84,6 +85,14 @@ struct InfoFiles {
       loopedRamp(2205, 100, 2000, 22050).writeTo(scratch(ansiName(L"loop") + ".wav"));
   std::string oneFrame = rampWav(1).writeTo(testPath("one frame.wav"));
   std::string missing = scratch(ansiName(L"missing") + ".wav");
+  // Two files alone in a folder, for a wildcard to find.
+  std::string wildcard = [] {
+    const std::string folder = scratch("wildcard");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    rampWav(100).writeTo(folder + "\\b.wav");
+    rampWav(1).writeTo(folder + "\\a.wav");
+    return folder + "\\*.wav";
+  }();
 };
 
 TEST_F(WindowsTool, InfoTellsOfEachFileAndExitsWithWhetherAllPlay) {
@@ -101,6 +110,9 @@ TEST_F(WindowsTool, InfoTellsOfEachFileAndExitsWithWhetherAllPlay) {
        1,
        {files.oneFrame + ": refused: ", files.missing + ": refused: ", files.plays + ": plays: "}},
       {{"--info", "-"}, 1, {"-: refused: "}},
+      {{"--info", files.wildcard},
+       1,
+       {scratch("wildcard\\a.wav: refused: "), scratch("wildcard\\b.wav: plays: ")}},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(files.unpacked.tool, c.args);
