@@ -62,6 +62,8 @@ bool renderThroughModule(const RenderOptions& options, const std::string& librar
   }
   start.startAdj = firstValue(*host, "Start Adj");
   start.endAdj = firstValue(*host, "End Adj");
+  const auto repeat = options.lists.find("Repeat");
+  start.repeat = repeat == options.lists.end() || repeat->second != 0;
 
   bool taken = true;
   host->render(sampleCount, progress, [&](const HostInstance& instance, int32_t length) {

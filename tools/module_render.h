@@ -14,6 +14,7 @@
 struct RenderStart {
   float startAdj = 0.0f;
   float endAdj = 1.0f;
+  bool repeat = true;  // the Repeat list's choice, which decides what an empty range plays
 };
 
 // False, with the reason in error (naming the library), when the library or its pins are

@@ -18,14 +18,21 @@ PlotPanel inputPanel(const std::string& inputName, const StereoOutline& input,
                 std::to_string(file.sampleRate) + " Hz";
   panel.left = input.left;
   panel.right = input.right;
+  panel.mono = input.mono;
   panel.samples = static_cast<double>(input.frames);
   panel.sampleRate = file.sampleRate;
-  // The range as the module clamps it on the first sample.
+  // The range as the module clamps it on the first sample. Start Adj above End Adj plays
+  // nothing without Repeat, and with it holds the frame at Start Adj.
   const double lastFrame = file.frames - 1;
-  panel.hasBand = true;
   panel.bandFrom = std::max(0.0, start.startAdj * lastFrame);
   panel.bandTo = std::min(lastFrame, start.endAdj * lastFrame);
+  panel.hasBand = panel.bandFrom <= panel.bandTo;
   panel.bandLabel = "play range (Start Adj to End Adj)";
+  if (!panel.hasBand) {
+    panel.markers.push_back({panel.bandFrom, start.repeat
+                                                 ? "Start Adj above End Adj: holds this frame"
+                                                 : "Start Adj above End Adj: plays nothing"});
+  }
   if (file.loopEnd > 0) {
     panel.markers.push_back({static_cast<double>(file.loopStart), "loop start"});
     panel.markers.push_back({static_cast<double>(file.loopEnd), "loop end"});
@@ -63,7 +70,7 @@ std::vector<PlotPanel> RenderPlot::panels(const std::string& inputName, const St
   output.samples = static_cast<double>(total_);
   output.sampleRate = outputRate_;
   output.trace = filePos_.ranges();
-  output.traceLabel = "File Pos (0 to 10 V)";
+  output.traceLabel = "File Pos";
   if (jumps_.found().size() <= kMostJumpMarks) {
     for (int64_t at : jumps_.found()) output.markers.push_back({static_cast<double>(at), ""});
   }

@@ -28,6 +28,6 @@ bool readStereoOutline(const std::string& path, int columns, StereoOutline& outl
     left.add(channel[0].data(), channel[0].size());
     right.add(channel[1].data(), channel[1].size());
   }
-  outline = {left.ranges(), right.ranges(), info.frames};
+  outline = {left.ranges(), right.ranges(), info.frames, info.channels == 1};
   return true;
 }

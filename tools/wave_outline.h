@@ -12,6 +12,7 @@ struct StereoOutline {
   std::vector<ColumnRange> left;
   std::vector<ColumnRange> right;  // the same as left for a mono file
   int64_t frames = 0;
+  bool mono = false;
 };
 
 // False, with libsndfile's reason in error, when the file cannot be read.

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kLeft = 76.0;  // room for the channel's name and the amplitude axis's labels
-constexpr double kRight = 20.0;
+constexpr double kLeft = 76.0;     // room for the channel's name and the amplitude axis's labels
+constexpr double kRight = 52.0;    // room for the trace's axis in volts
 constexpr double kTop = 34.0;      // room for the title above a panel
 constexpr double kBottom = 30.0;   // room for the time axis below it
 constexpr double kLaneGap = 16.0;  // room for the labels of the lanes' facing edges
@@ -24,7 +24,9 @@ struct Rgba {
 const Rgba kLeftColour{0.12, 0.38, 0.75, 0.9};
 const Rgba kRightColour{0.85, 0.40, 0.05, 0.9};
 const Rgba kBandColour{0.30, 0.70, 0.35, 0.15};
-const Rgba kMarkerColour{0.80, 0.10, 0.10, 0.9};
+const Rgba kMarkerColour{0.85, 0.0, 0.0, 1.0};
+// Under each mark, so that it stands out over loud material of any colour.
+const Rgba kMarkerHalo{1.0, 1.0, 1.0, 0.9};
 const Rgba kTraceColour{0.10, 0.55, 0.20, 0.9};
 const Rgba kTextColour{0.1, 0.1, 0.1, 1.0};
 const Rgba kGridColour{0.0, 0.0, 0.0, 0.12};
@@ -68,8 +70,8 @@ void text(cairo_t* cr, double x, double y, const std::string& words, double size
   cairo_show_text(cr, words.c_str());
 }
 
-// Text on a pale box: x and y are the box's top left corner.
-void label(cairo_t* cr, double x, double y, const std::string& words, double size = 11.0) {
+// Text on a pale box: x and y are the box's top left corner. Answers the box's width.
+double label(cairo_t* cr, double x, double y, const std::string& words, double size = 11.0) {
   cairo_set_font_size(cr, size);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, words.c_str(), &extents);
@@ -77,6 +79,7 @@ void label(cairo_t* cr, double x, double y, const std::string& words, double siz
   cairo_rectangle(cr, x, y, extents.x_advance + 6.0, size + 5.0);
   cairo_fill(cr);
   text(cr, x + 3.0, y + size + 1.0, words, size);
+  return extents.x_advance + 6.0;
 }
 
 // One vertical stroke per pixel column, from the column's lowest value to its highest.
@@ -111,17 +114,23 @@ void drawAmplitudeAxis(cairo_t* cr, const PlotLane& lane, const std::string& nam
   text(cr, 6, lane.y + lane.height / 2 + 4, name, 11.0, nameColour);
 }
 
+// Each label centred under its tick, but kept inside the picture at either end.
 void drawTimeAxis(cairo_t* cr, const Area& area, double sampleRate) {
   const double seconds = area.samples / sampleRate;
   const TimeTicks ticks = timeTicks(seconds, sampleRate);
+  constexpr double kSize = 11.0;
   for (int k = 0; k * ticks.step <= seconds * (1.0 + 1e-9); ++k) {
     const double t = k * ticks.step;
     const double x = area.xAt(t * sampleRate);
     colour(cr, kGridColour);
     line(cr, x, area.top(), x, area.bottom() + 4);
-    char words[32];
-    std::snprintf(words, sizeof words, "%g %s", t / ticks.perUnit, ticks.unit);
-    text(cr, x - 10, area.bottom() + 16, words, 11.0);
+    const std::string words = tickLabel(t, ticks);
+    cairo_set_font_size(cr, kSize);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, words.c_str(), &extents);
+    const double left =
+        std::clamp(x - extents.x_advance / 2, 2.0, kPlotWidth - 2.0 - extents.x_advance);
+    text(cr, left, area.bottom() + 16, words, kSize);
   }
 }
 
@@ -137,30 +146,54 @@ void drawBandLabel(cairo_t* cr, const Area& area, const PlotPanel& panel) {
   if (panel.hasBand) label(cr, area.xAt(panel.bandFrom) + 2, area.bottom() - 20, panel.bandLabel);
 }
 
+// Drawn over the waveform and the trace, each on a white halo and on whole pixels, so
+// that a mark stays visible over the loudest material.
 void drawMarkers(cairo_t* cr, const Area& area, const PlotPanel& panel) {
   const double dashes[] = {5.0, 3.0};
   for (const PlotMarker& marker : panel.markers) {
-    const double x = area.xAt(marker.sample);
-    colour(cr, kMarkerColour);
+    const double x = std::floor(area.xAt(marker.sample)) + 0.5;
     cairo_set_dash(cr, dashes, marker.label.empty() ? 0 : 2, 0.0);
-    cairo_set_line_width(cr, marker.label.empty() ? 0.7 : 1.2);
+    colour(cr, kMarkerHalo);
+    cairo_set_line_width(cr, 3.0);
+    line(cr, x, area.top(), x, area.bottom());
+    colour(cr, kMarkerColour);
+    cairo_set_line_width(cr, 1.0);
     line(cr, x, area.top(), x, area.bottom());
   }
   cairo_set_dash(cr, nullptr, 0, 0.0);
   cairo_set_line_width(cr, 1.0);
+  // A label that would run into one before it on its row goes a row lower.
+  std::vector<double> rowEnds;
   for (const PlotMarker& marker : panel.markers) {
-    if (!marker.label.empty()) label(cr, area.xAt(marker.sample) + 3, area.top() + 2, marker.label);
+    if (marker.label.empty()) continue;
+    const double x = area.xAt(marker.sample) + 3;
+    size_t row = 0;
+    while (row < rowEnds.size() && rowEnds[row] > x) ++row;
+    if (row == rowEnds.size()) rowEnds.push_back(0.0);
+    rowEnds[row] = x + label(cr, x, area.top() + 2 + 18.0 * row, marker.label) + 4;
   }
 }
 
-// The trace runs from the bottom of the lower lane (0) to the top of the upper one (1).
+double traceY(const PlotLane& lane, double value) {
+  return lane.y + lane.height * (1.0 - std::clamp(value, 0.0, 1.0));
+}
+
+// The trace runs from the bottom of the lower lane (0) to the top of the upper one (1),
+// on an axis of its own in volts at the right.
 void drawTrace(cairo_t* cr, const Area& area, const PlotPanel& panel) {
   if (panel.trace.empty()) return;
   const PlotLane whole{area.upper.x, area.top(), area.upper.width, area.bottom() - area.top()};
-  drawColumns(cr, whole, panel.trace, kTraceColour, 1.5, [](const PlotLane& lane, double value) {
-    return lane.y + lane.height * (1.0 - std::clamp(value, 0.0, 1.0));
-  });
-  label(cr, area.upper.x + area.upper.width - 170, area.top() + 2, panel.traceLabel);
+  drawColumns(cr, whole, panel.trace, kTraceColour, 1.5, traceY);
+  const double axisX = whole.x + whole.width;
+  for (int volts = 0; volts <= 10; volts += 2) {
+    const double y = traceY(whole, volts / 10.0);
+    colour(cr, kTraceColour);
+    line(cr, axisX, y, axisX + 4, y);
+    text(cr, axisX + 6, y + 3.5, std::to_string(volts) + " V", 10.0, kTraceColour);
+  }
+  colour(cr, kTraceColour);
+  line(cr, axisX, whole.y, axisX, whole.y + whole.height);
+  label(cr, axisX - 130, area.top() + 2, panel.traceLabel + " (axis at right)");
 }
 
 void drawLane(cairo_t* cr, const PlotLane& lane, const std::vector<ColumnRange>& ranges,
@@ -180,12 +213,17 @@ void drawPanel(cairo_t* cr, const PlotPanel& panel, int index) {
   text(cr, kLeft, index * kPanelHeight + 22, panel.title, 14.0);
   drawBand(cr, area, panel);
   drawTimeAxis(cr, area, panel.sampleRate);
-  drawAmplitudeAxis(cr, area.upper, "left", kLeftColour);
-  drawAmplitudeAxis(cr, area.lower, "right", kRightColour);
-  drawLane(cr, area.upper, panel.left, kLeftColour);
-  drawLane(cr, area.lower, panel.right, kRightColour);
-  drawMarkers(cr, area, panel);
+  if (panel.mono) {
+    drawAmplitudeAxis(cr, monoLane(index), "mono", kLeftColour);
+    drawLane(cr, monoLane(index), panel.left, kLeftColour);
+  } else {
+    drawAmplitudeAxis(cr, area.upper, "left", kLeftColour);
+    drawAmplitudeAxis(cr, area.lower, "right", kRightColour);
+    drawLane(cr, area.upper, panel.left, kLeftColour);
+    drawLane(cr, area.lower, panel.right, kRightColour);
+  }
   drawTrace(cr, area, panel);
+  drawMarkers(cr, area, panel);
   drawBandLabel(cr, area, panel);
 }
 
@@ -201,10 +239,24 @@ PlotLane rightLane(int panel) {
   return lane;
 }
 
+PlotLane monoLane(int panel) {
+  PlotLane lane = leftLane(panel);
+  lane.height = 2 * kLaneHeight + kLaneGap;
+  return lane;
+}
+
 int plotColumns() { return static_cast<int>(leftLane(0).width); }
 
 TimeTicks timeTicks(double seconds, double sampleRate) {
   const double rough = std::max(seconds / 10.0, 1.0 / sampleRate);
+  constexpr double kMinute = 60.0;
+  if (seconds >= kMinute) {
+    static const double clockSteps[] = {10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200};
+    for (double step : clockSteps) {
+      if (step >= rough) return {step, 0.0, "clock"};
+    }
+    return {2.0 * 3600.0, 0.0, "clock"};
+  }
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   const double mantissa = rough / power;
   const double step = (mantissa <= 1.0   ? 1
@@ -215,6 +267,22 @@ TimeTicks timeTicks(double seconds, double sampleRate) {
   if (seconds >= 1.0) return {step, 1.0, "s"};
   if (seconds >= 1e-3) return {step, 1e-3, "ms"};
   return {step, 1e-6, "\u00b5s"};
+}
+
+std::string tickLabel(double seconds, const TimeTicks& ticks) {
+  char words[32];
+  if (ticks.perUnit > 0.0) {
+    std::snprintf(words, sizeof words, "%g %s", seconds / ticks.perUnit, ticks.unit);
+    return words;
+  }
+  const auto whole = static_cast<long>(std::lround(seconds));
+  if (whole >= 3600) {
+    std::snprintf(words, sizeof words, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+  } else {
+    std::snprintf(words, sizeof words, "%ld:%02ld", whole / 60, whole % 60);
+  }
+  return words;
 }
 
 bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& panels,

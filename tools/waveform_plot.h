@@ -19,6 +19,7 @@ struct PlotLane {
 };
 PlotLane leftLane(int panel);
 PlotLane rightLane(int panel);
+PlotLane monoLane(int panel);  // both lanes and the gap between them
 // How many columns a waveform is drawn with: one per pixel across a lane.
 int plotColumns();
 
@@ -31,6 +32,7 @@ struct PlotPanel {
   std::string title;
   std::vector<ColumnRange> left;  // plotColumns() ranges each, in signal units (1 = full scale)
   std::vector<ColumnRange> right;
+  bool mono = false;            // left alone, in one lane the height of both
   double samples = 0.0;         // how many samples the columns span
   double sampleRate = 44100.0;  // for the time axis
   std::vector<PlotMarker> markers;
@@ -38,7 +40,9 @@ struct PlotPanel {
   double bandFrom = 0.0;
   double bandTo = 0.0;
   std::string bandLabel;
-  std::vector<ColumnRange> trace;  // a 0 to 1 line across both lanes; empty for none
+  // A 0 to 1 line across both lanes, with an axis of its own at the right in volts (0 to
+  // 10 V); empty for none.
+  std::vector<ColumnRange> trace;
   std::string traceLabel;
 };
 
@@ -47,10 +51,14 @@ bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& pan
                       std::string& error);
 
 // The time axis's step in seconds and the unit its labels are written in: 1, 2 or 5
-// times a power of ten, about ten across, never less than a sample apart.
+// times a power of ten, about ten across, never less than a sample apart; from a minute
+// on, steps a clock reads (10 s, 15 s, 30 s, 1, 2, 5, 10, 15, 30 minutes, 1 or 2 hours)
+// labelled as a clock, m:ss (h:mm:ss from an hour).
 struct TimeTicks {
   double step;     // seconds
-  double perUnit;  // seconds per unit of the labels
+  double perUnit;  // seconds per unit of the labels; 0 for clock labels
   const char* unit;
 };
 TimeTicks timeTicks(double seconds, double sampleRate);
+// A tick's label: "250 ms", "1.5 s", "9:30", "1:05:00".
+std::string tickLabel(double seconds, const TimeTicks& ticks);

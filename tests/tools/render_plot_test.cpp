@@ -31,6 +31,38 @@ TEST(RenderPlot, TheInputPanelShadesThePlayRangeAsTheModuleClampsIt) {
   EXPECT_DOUBLE_EQ(panels[0].bandTo, 500.0);
 }
 
+// Start Adj above End Adj: nothing plays without Repeat, and with it the frame at Start
+// Adj is held. Neither is a range to shade.
+TEST(RenderPlot, AnInvertedRangeIsNotShadedButMarkedWithWhatTheModulePlays) {
+  PlotCase plot;
+  const RenderPlot output(6, 44100);
+  const struct {
+    bool repeat;
+    const char* label;
+  } cases[] = {{false, "Start Adj above End Adj: plays nothing"},
+               {true, "Start Adj above End Adj: holds this frame"}};
+  for (const auto& c : cases) {
+    RenderStart start{0.7f, 0.3f, c.repeat};
+    const auto panels = output.panels("in.wav", plot.input, plot.file, start);
+    EXPECT_FALSE(panels[0].hasBand);
+    ASSERT_EQ(panels[0].markers.size(), 1u);
+    EXPECT_NEAR(panels[0].markers[0].sample, 700.0, 1e-3);
+    EXPECT_EQ(panels[0].markers[0].label, c.label);
+  }
+  RenderStart empty{0.5f, 0.5f, false};  // one frame: a range, if a short one
+  EXPECT_TRUE(output.panels("in.wav", plot.input, plot.file, empty)[0].hasBand);
+}
+
+TEST(RenderPlot, AMonoInputIsDrawnAsOneChannel) {
+  PlotCase plot;
+  const RenderPlot output(6, 44100);
+  EXPECT_FALSE(output.panels("in.wav", plot.input, plot.file, {})[0].mono);
+  plot.input.mono = true;
+  const auto panels = output.panels("in.wav", plot.input, plot.file, {});
+  EXPECT_TRUE(panels[0].mono);
+  EXPECT_FALSE(panels[1].mono) << "the module's output has two channels";
+}
+
 TEST(RenderPlot, TheInputPanelMarksTheFilesLoopOnlyWhenItHasOne) {
   PlotCase plot;
   const RenderPlot output(6, 44100);

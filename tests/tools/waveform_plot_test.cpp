@@ -90,7 +90,10 @@ TEST(WaveformPlot, TimeTicksSuitTheLengthAndNeverFallBetweenSamples) {
       {2.0 / 44100, 44100, 5e-5, "\u00b5s"},
       {0.05, 44100, 0.005, "ms"},
       {2.5, 44100, 0.5, "s"},
-      {3600, 44100, 500, "s"},
+      {59, 44100, 10, "s"},
+      {600, 44100, 60, "clock"},  // ten minutes: a tick a minute
+      {3600, 44100, 600, "clock"},
+      {86400, 44100, 7200, "clock"},
   };
   for (const auto& c : cases) {
     const TimeTicks ticks = timeTicks(c.seconds, c.rate);
@@ -98,6 +101,76 @@ TEST(WaveformPlot, TimeTicksSuitTheLengthAndNeverFallBetweenSamples) {
     EXPECT_STREQ(ticks.unit, c.unit) << c.seconds;
     EXPECT_GE(ticks.step * c.rate, 1.0) << c.seconds;
   }
+}
+
+TEST(WaveformPlot, TickLabelsReadAsAClockFromAMinuteOn) {
+  const struct {
+    double seconds;
+    double length;
+    const char* label;
+  } cases[] = {
+      {0.25, 0.5, "250 ms"}, {1.5, 2.5, "1.5 s"},     {570, 600, "9:30"},
+      {600, 600, "10:00"},   {3900, 7200, "1:05:00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tickLabel(c.seconds, timeTicks(c.length, 44100)), c.label) << c.seconds;
+  }
+}
+
+bool red(const Pixel& p) { return p.r > 180 && p.g < 80 && p.b < 80; }
+bool green(const Pixel& p) { return p.g > p.r + 40 && p.g > p.b + 20; }
+
+// Whether any pixel of the box [x0, x1) x [y0, y1) is of a kind.
+template <typename Kind>
+bool anyIn(const Png& png, double x0, double x1, double y0, double y1, Kind kind) {
+  for (double x = x0; x < x1; ++x) {
+    for (double y = y0; y < y1; ++y) {
+      if (kind(png.at(x, y))) return true;
+    }
+  }
+  return false;
+}
+
+// A ten-minute panel of loud material with a jump, a File Pos trace, and a mono panel.
+TEST(WaveformPlot, MarksStandOutOverLoudMaterialAndTheTraceAndMonoHaveAxesOfTheirOwn) {
+  PlotPanel stereo;
+  stereo.left.assign(static_cast<size_t>(plotColumns()), {-1.0f, 1.0f});
+  stereo.right = stereo.left;
+  stereo.samples = 600.0 * 44100;
+  stereo.markers.push_back({stereo.samples / 3, ""});
+  stereo.trace.assign(static_cast<size_t>(plotColumns()), {0.5f, 0.5f});
+  stereo.traceLabel = "File Pos";
+  PlotPanel mono = stereo;
+  mono.mono = true;
+  mono.trace.clear();
+  mono.markers.clear();
+  const std::string path = testPath("waveform-marks.png");
+  std::string error;
+  ASSERT_TRUE(drawWaveformPlot(path, {stereo, mono}, error)) << error;
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+
+  const PlotLane upper = leftLane(0);
+  const PlotLane lower = rightLane(0);
+  const double markX = upper.x + upper.width / 3;
+  EXPECT_TRUE(anyIn(png, markX - 1, markX + 2, upper.y + 20, upper.y + 21, red));
+  EXPECT_TRUE(anyIn(png, markX - 1, markX + 2, lower.y + 20, lower.y + 21, red));
+  // The trace's own axis, 0 to 10 V, in the margin at the right: "10 V" at the top.
+  const double axisX = upper.x + upper.width;
+  EXPECT_TRUE(anyIn(png, axisX + 4, kPlotWidth, upper.y - 5, upper.y + 6, green));
+  EXPECT_TRUE(anyIn(png, axisX + 4, kPlotWidth, lower.y + lower.height - 6,
+                    lower.y + lower.height + 5, green));
+  // The last tick's label, 10:00, stays whole inside the picture.
+  const double labelTop = lower.y + lower.height + 5;
+  EXPECT_TRUE(anyIn(png, kPlotWidth - 40, kPlotWidth - 2, labelTop, labelTop + 14, dark));
+  EXPECT_FALSE(anyIn(png, kPlotWidth - 2, kPlotWidth, labelTop, labelTop + 14, dark));
+
+  // One lane the height of both, the gap between them included, under one name.
+  const PlotLane monoLane = leftLane(1);
+  const double gapY = monoLane.y + monoLane.height + 8;
+  EXPECT_TRUE(blue(png.at(monoLane.x + 100, gapY)));
+  EXPECT_FALSE(
+      anyIn(png, 0, monoLane.x - 30, rightLane(1).y, rightLane(1).y + rightLane(1).height, orange));
 }
 
 }  // namespace
