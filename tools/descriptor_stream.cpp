@@ -58,3 +58,9 @@ bool DescriptorStream::close(std::string& error) {
 std::string DescriptorStream::failure() const {
   return buffer_.failure == 0 ? "" : std::strerror(buffer_.failure);
 }
+
+std::string streamFailure(const std::ostream& out, const std::string& otherwise) {
+  const auto* stream = dynamic_cast<const DescriptorStream*>(&out);
+  const std::string reason = stream == nullptr ? "" : stream->failure();
+  return reason.empty() ? otherwise : reason;
+}

@@ -38,3 +38,7 @@ class DescriptorStream : public std::ostream {
   };
   Buffer buffer_;
 };
+
+// The system's reason when `out` is a DescriptorStream and a write to it failed; otherwise
+// `otherwise` (another stream keeps no reason).
+std::string streamFailure(const std::ostream& out, const std::string& otherwise);

@@ -51,13 +51,6 @@ struct CsvOutput {
   std::unique_ptr<PositionCsv> rows;
 };
 
-// The system's reason when `out` is a stream of ours and a write to it failed.
-std::string streamFailure(const std::ostream& out, const std::string& otherwise) {
-  const auto* stream = dynamic_cast<const DescriptorStream*>(&out);
-  const std::string reason = stream == nullptr ? "" : stream->failure();
-  return reason.empty() ? otherwise : reason;
-}
-
 // libsndfile puts its own words before the system's reason ("System error : No space left on
 // device."); the user is told the reason alone, as for the other outputs.
 std::string systemReason(std::string text) {

@@ -210,6 +210,28 @@ TEST(RenderProcess, StandardOutputOntoAFileTheRenderReadsIsRefused) {
   }
 }
 
+// Standard output onto a full device: the system's reason, as for a file.
+TEST(RenderProcess, AFullStandardOutputTellsTheSystemsReason) {
+  const std::string input = rampWav(441).writeTo(scratchPath("stdout-full.wav"));
+  const std::string errors = scratchPath("stdout-full.txt");
+  const std::string full = std::strerror(ENOSPC);
+  const struct {
+    std::vector<std::string> outputs;
+    std::string message;
+  } cases[] = {
+      {{"-o", "-"}, "-o -: standard output cannot be written: " + full},
+      {{"-o", "/dev/null", "--csv", "-"}, "--csv -: standard output cannot be written: " + full},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {QUORREL_RENDER_PATH, input, "--module", QUORREL_LIBRARY_PATH};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    const auto [code, said] =
+        finish(start(args, {{1, "/dev/full", O_WRONLY}, {2, errors, kWrite}}), errors);
+    EXPECT_EQ(code, 1) << c.message;
+    EXPECT_EQ(said, "quorrel-render: error: " + c.message + "\n");
+  }
+}
+
 // A WAVE stream is no text for a terminal to show, as other tools refuse it too.
 TEST(RenderProcess, AWaveStreamToATerminalIsRefused) {
   const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
