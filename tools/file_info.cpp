@@ -112,13 +112,21 @@ Json loopJson(const PlayableFile& file) {
           {"seam_step_db", seam ? Json(*seam) : Json(nullptr)}};
 }
 
+// The fields of the fmt body that the file holds whole, by where they end in it.
 void addFormat(const PlayableFile& file, Json& info) {
   if (!file.formatKnown) return;
-  info["format_tag"] = file.formatTag;
-  info["channels"] = file.channels;
-  info["bits"] = file.bits;
-  info["sample_rate"] = file.sampleRate;
-  info["block_align"] = file.blockAlign;
+  const struct {
+    const char* name;
+    int32_t end;
+    int64_t value;
+  } fields[] = {{"format_tag", 2, file.formatTag},
+                {"channels", 4, file.channels},
+                {"bits", 16, file.bits},
+                {"sample_rate", 8, file.sampleRate},
+                {"block_align", 14, file.blockAlign}};
+  for (const auto& field : fields) {
+    if (field.end <= file.formatBytesHeld) info[field.name] = field.value;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "playable_check.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "byte_order.h"
@@ -17,6 +18,12 @@ constexpr size_t kLongestPath = 299;
 
 void takeFormat(const WaveFile& wave, PlayableFile& file) {
   file.formatKnown = true;
+  // Only a refused fmt chunk can be the one the file ends in; an accepted one held its fields.
+  const WalkStop& stop = wave.stop();
+  const int64_t held = stop.fileBytes - stop.offset - CHUNK_HEADER_BYTES;
+  const bool cut = stop.reason == WalkEnd::FormatRefused && stop.fileBytes >= 0;
+  file.formatBytesHeld = static_cast<int32_t>(std::clamp<int64_t>(
+      cut ? std::min<int64_t>(held, stop.statedSize) : FORMAT_BYTES, 0, FORMAT_BYTES));
   file.formatTag = loadLe16(wave.format + FMT_FORMAT_TAG);
   file.channels = loadLe16(wave.format + FMT_CHANNELS);
   file.bits = loadLe16(wave.format + FMT_BITS_PER_SAMPLE);

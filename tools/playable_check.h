@@ -22,6 +22,8 @@ struct PlayableFile {
   // What the reader found, as far as it got: the format once a fmt chunk was taken, the rest
   // once the file is accepted.
   bool formatKnown = false;
+  // How many bytes of the fmt body the file holds, up to 40: a field past them is unknown.
+  int32_t formatBytesHeld = 0;
   int32_t formatTag = 0;
   int32_t channels = 0;
   int32_t bits = 0;

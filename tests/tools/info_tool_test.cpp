@@ -134,6 +134,18 @@ TEST(InfoTool, WithoutFilesOrWithAnUnknownOptionItIsAUsageError) {
   EXPECT_NE(info({"--", "--info"}).exitCode, 0);
 }
 
+// Of a fmt chunk that the file cuts short, the fields it holds whole are told, and no more.
+TEST(InfoTool, ARefusedFileKeepsOnlyTheFormatFieldsItHolds) {
+  std::vector<uint8_t> bytes = rampWav(100, 2, 16, 22050).bytes();
+  bytes.resize(30);
+  const std::string cut = writtenBytes(testPath("info-cut-fmt.wav"), bytes);
+  const nlohmann::json list = nlohmann::json::parse(info({"--info", "--json", cut}).out);
+  EXPECT_EQ(list[0], nlohmann::json::parse(R"({"file": ")" + cut + R"(", "plays": false,
+      "reason": "is cut short inside its fmt chunk: the file ends after 30 bytes, 10 bytes into a fmt chunk of 16",
+      "reason_code": "fmt-cut-short", "format_tag": 1, "channels": 2, "sample_rate": 22050,
+      "warnings": []})"));
+}
+
 // A name or a chunk id that is no printable UTF-8 is escaped in text and JSON alike, and the
 // rest of the batch is told all the same.
 TEST(InfoTool, NamesAndIdsThatCannotBePrintedAreEscapedAndTheBatchGoesOn) {
