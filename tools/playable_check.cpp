@@ -24,11 +24,11 @@ void takeFormat(const WaveFile& wave, PlayableFile& file) {
   const bool cut = stop.reason == WalkEnd::FormatRefused && stop.fileBytes >= 0;
   file.formatBytesHeld = static_cast<int32_t>(std::clamp<int64_t>(
       cut ? std::min<int64_t>(held, stop.statedSize) : FORMAT_BYTES, 0, FORMAT_BYTES));
-  file.formatTag = loadLe16(wave.format + FMT_FORMAT_TAG);
-  file.channels = loadLe16(wave.format + FMT_CHANNELS);
-  file.bits = loadLe16(wave.format + FMT_BITS_PER_SAMPLE);
-  file.sampleRate = loadLe32(wave.format + FMT_SAMPLE_RATE);
-  file.blockAlign = loadLe16(wave.format + FMT_BLOCK_ALIGN);
+  file.formatTag = loadLe16(wave.formatChunk() + FMT_FORMAT_TAG);
+  file.channels = loadLe16(wave.formatChunk() + FMT_CHANNELS);
+  file.bits = loadLe16(wave.formatChunk() + FMT_BITS_PER_SAMPLE);
+  file.sampleRate = loadLe32(wave.formatChunk() + FMT_SAMPLE_RATE);
+  file.blockAlign = loadLe16(wave.formatChunk() + FMT_BLOCK_ALIGN);
 }
 
 void warnOfFrameLayout(PlayableFile& file) {
@@ -49,8 +49,8 @@ void takeLoop(const WaveFile& wave, PlayableFile& file) {
   file.loopEnd = wave.loopEnd();
   file.hasLoop = file.loopEnd > 0;
   if (!file.hasLoop) return;
-  file.loopType = loadLeI32(wave.sampler + SMPL_LOOP_TYPE);
-  file.loopPlayCount = loadLe32(wave.sampler + SMPL_LOOP_PLAY_COUNT);
+  file.loopType = loadLeI32(wave.samplerChunk() + SMPL_LOOP_TYPE);
+  file.loopPlayCount = loadLe32(wave.samplerChunk() + SMPL_LOOP_PLAY_COUNT);
   const int32_t last = file.frames - 1;
   if (file.loopEnd > last) {
     file.warnings.push_back("the loop ends at frame " + std::to_string(file.loopEnd) +
@@ -78,7 +78,7 @@ void takeFrames(WaveFile& wave, PlayableFile& file) {
   file.frames = wave.countFrames();
   const WalkStop& stop = wave.stop();
   const uint32_t stated = stop.dataStatedSize;
-  const int64_t held = std::max<int64_t>(0, stop.fileBytes - wave.dataStart);
+  const int64_t held = std::max<int64_t>(0, stop.fileBytes - wave.dataOffset());
   file.claimedFrames = stated / static_cast<uint32_t>(file.blockAlign);
   file.heldFrames = std::min<int64_t>(stated, held) / file.blockAlign;
   if (stated == 0xFFFFFFFFu) {
@@ -133,7 +133,7 @@ PlayableFile checkPlayable(const std::string& path, Measure measure) {
   if (!reachable(path, file)) return file;
   WaveFile wave;
   const int32_t result = wave.open(path.c_str());
-  if (wave.fmtId == ID_FMT) takeFormat(wave, file);
+  if (wave.hasFormat()) takeFormat(wave, file);
   if (result == WAVE_ERR_OPEN) {
     refuse(file, "cannot-open", "cannot be opened for reading: " + openFailure(path));
     return file;

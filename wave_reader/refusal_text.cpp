@@ -15,7 +15,7 @@ std::string chunkAt(const WalkStop& stop) {
 
 // What the walk had not yet met when it stopped, which is why the file is refused.
 std::string missing(const WaveFile& wave) {
-  return wave.fmtId == ID_FMT ? ", before any data chunk" : ", before any fmt chunk";
+  return wave.hasFormat() ? ", before any data chunk" : ", before any fmt chunk";
 }
 
 int64_t heldAfterHeader(const WalkStop& stop) {
@@ -70,14 +70,14 @@ Refusal formatRefused(const WalkStop& stop, const WaveFile& wave) {
     return {"fmt-too-short", "has a fmt chunk of only " + std::to_string(stop.statedSize) +
                                  " bytes, too short to describe its samples (16 at least)"};
   }
-  const FormatProblem problem = formatProblem(wave.format);
-  return {formatProblemCode(problem, wave.format), formatProblemText(problem, wave.format)};
+  const FormatProblem problem = formatProblem(wave.formatChunk());
+  return {formatProblemCode(problem, wave.formatChunk()), formatProblemText(problem, wave.formatChunk())};
 }
 
 // A walk that ended without both a fmt chunk and a data chunk after it.
 Refusal chunksMissing(const WalkStop& stop, const WaveFile& wave) {
   const std::string end = " (the chunks end" + at(stop.offset) + ")";
-  if (wave.fmtId != ID_FMT) {
+  if (!wave.hasFormat()) {
     return {"no-fmt", "has no fmt chunk, so nothing says how its samples are stored" + end};
   }
   return {"no-data", "has no data chunk, so it holds no sound" + end};

@@ -51,6 +51,19 @@ class WaveFile {
   // Where and why the walk of open stopped; the module never asks.
   const WalkStop& stop() const { return stop_; }
 
+  // The fmt and smpl chunks' bodies as read, zero before one is; whether the walk met an
+  // fmt chunk; where the data chunk's samples start in the file.
+  using FormatBytes = uint8_t[FORMAT_BYTES];
+  using SamplerBytes = uint8_t[SAMPLER_BYTES];
+  const FormatBytes& formatChunk() const { return format; }
+  const SamplerBytes& samplerChunk() const { return sampler; }
+  bool hasFormat() const { return fmtId == ID_FMT; }
+  int32_t dataOffset() const { return dataStart; }
+
+ private:
+  // The tests' look at what the walk and the decoder left behind.
+  friend struct WaveFileInternals;
+
   std::unique_ptr<platform::File> readHandle;
   uint8_t riffHeader[RIFF_HEADER_BYTES] = {'R', 'I', 'F', 'F'};
   uint32_t fmtId = 0;
@@ -72,7 +85,6 @@ class WaveFile {
   int32_t mode = WAVE_MODE_NONE;
   Decoder readFrames = nullptr;
 
- private:
   // The chunk header the walk stands at: where it was read, and whether all 8 bytes came.
   struct Header {
     int64_t offset;

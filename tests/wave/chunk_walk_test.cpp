@@ -7,6 +7,7 @@
 
 #include "wav_builder.h"
 #include "wave_file.h"
+#include "wave_internals.h"
 #include "wave_result_text.h"
 
 namespace {
@@ -562,13 +563,13 @@ TEST_P(ChunkWalk, RecordsWhatTheFileHolds) {
   WaveFile wave;
   ASSERT_EQ(wave.open(std::make_unique<platform::MemoryFile>(c.file)), c.result);
   if (c.result == WAVE_ERR_NOT_WAVE) return;
-  EXPECT_EQ(wave.dataStart, c.dataStart);
-  EXPECT_EQ(wave.readHandle->position(), c.dataStart);
+  EXPECT_EQ(inside(wave).dataStart, c.dataStart);
+  EXPECT_EQ(inside(wave).readHandle->position(), c.dataStart);
   if (c.result != WAVE_OK) return;
-  EXPECT_EQ(wave.dataSize, c.dataSize);
-  EXPECT_EQ(wave.dataEnd, c.dataStart + c.dataSize);
+  EXPECT_EQ(inside(wave).dataSize, c.dataSize);
+  EXPECT_EQ(inside(wave).dataEnd, c.dataStart + c.dataSize);
   const WaveFile::Decoder expected = c.decoder == k16 ? &WaveFile::read16 : &WaveFile::read24;
-  EXPECT_TRUE(wave.readFrames == expected);
+  EXPECT_TRUE(inside(wave).readFrames == expected);
   EXPECT_EQ(wave.loopStart(), c.loopStart);
   EXPECT_EQ(wave.loopEnd(), c.loopEnd);
 }

@@ -6,6 +6,7 @@
 
 #include "wav_builder.h"
 #include "wave_file.h"
+#include "wave_internals.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_P(FrameLayouts, StopAtTheEndOfTheDataChunkAndWriteNoFurther) {
 // larger has, and a smaller request reads only its own bytes.
 TEST_P(FrameLayouts, KeepOneBufferForEveryRequestUpToTheLargest) {
   const LayoutCase& c = GetParam();
-  const auto& buffer = c.bits == 16 ? wave.buffer16 : wave.buffer24;
+  const auto& buffer = c.bits == 16 ? inside(wave).buffer16 : inside(wave).buffer24;
   const int align = c.channels * c.slotBytes;
   left.assign(kFrames, 9.0f);
   right.assign(kFrames, 9.0f);
@@ -148,7 +149,7 @@ TEST_P(FrameLayouts, KeepOneBufferForEveryRequestUpToTheLargest) {
     wave.seekFrame(3);
     ASSERT_EQ(wave.read(&left[3], &right[3], frames), frames);
     EXPECT_EQ(buffer.get(), first);
-    EXPECT_EQ(wave.readHandle->position(), wave.dataStart + (3 + frames) * align);
+    EXPECT_EQ(inside(wave).readHandle->position(), inside(wave).dataStart + (3 + frames) * align);
     EXPECT_EQ(left[3 + frames - 1], rampValue(c.bits / 8, 3 + frames - 1, 0));
   }
 }
@@ -179,8 +180,8 @@ TEST_P(ClippedRead, CountsOnlyTheFramesOfTheDataChunk) {
   wave.seekFrame(1500);
   EXPECT_EQ(wave.read(left.data(), right.data(), 1024), 500);
   // 16-bit: all 4096 bytes asked for are delivered; 24-bit: the 6000 up to the end of the file.
-  EXPECT_EQ(wave.readHandle->position(),
-            wave.dataStart + 1500 * align + (bits == 16 ? 4096 : 6000));
+  EXPECT_EQ(inside(wave).readHandle->position(),
+            inside(wave).dataStart + 1500 * align + (bits == 16 ? 4096 : 6000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, ClippedRead, testing::Values(16, 24));
@@ -246,7 +247,7 @@ TEST(WaveFileCount, DropsAPartFrameAndLeavesThePositionAlone) {
   ASSERT_EQ(wave.open(WavBuilder().fmt(2, 16).data(Bytes(10, 0)).file()), WAVE_OK);
   wave.seekFrame(1);
   EXPECT_EQ(wave.countFrames(), 2);
-  EXPECT_EQ(wave.readHandle->position(), 48);
+  EXPECT_EQ(inside(wave).readHandle->position(), 48);
 }
 
 TEST(WaveFileCount, FollowsADataChunkThatGrowsWhileOpen) {
@@ -277,7 +278,7 @@ TEST(WaveFileCount, TakesTheDataChunkThatOpenRecorded) {
   ASSERT_EQ(wave.open(WavBuilder().fmt(2, 16).data(Bytes(40, 0)).data(Bytes(8, 0)).file()),
             WAVE_OK);
   EXPECT_EQ(wave.countFrames(), 2);
-  EXPECT_EQ(wave.dataEnd, wave.dataStart + 8);
+  EXPECT_EQ(inside(wave).dataEnd, inside(wave).dataStart + 8);
 }
 
 TEST(WaveFileCount, GivesNothingWhenTheHeaderReadFails) {

@@ -7,6 +7,7 @@
 #include "file_access.h"
 #include "non_regular_names.h"
 #include "wave_file.h"
+#include "wave_internals.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(NonRegularFiles, AreRefusedByTheFileSeamAndReportedAsNotOpenedByTheReader) 
     EXPECT_EQ(platform::openShared(name.c_str()), nullptr);
     WaveFile wave;
     EXPECT_EQ(wave.open(name.c_str()), WAVE_ERR_OPEN);
-    EXPECT_EQ(wave.mode, WAVE_MODE_NONE);
+    EXPECT_EQ(inside(wave).mode, WAVE_MODE_NONE);
   }
 }
 

@@ -10,14 +10,15 @@
 #include "byte_order.h"
 #include "wav_builder.h"
 #include "wave_file.h"
+#include "wave_internals.h"
 
 namespace {
 
 TEST(WaveFileOpen, LeavesModeNoneWhenThePathCannotBeOpened) {
   WaveFile wave;
   EXPECT_EQ(wave.open("no/such/folder/missing.wav"), WAVE_ERR_OPEN);
-  EXPECT_EQ(wave.mode, WAVE_MODE_NONE);
-  EXPECT_EQ(wave.readHandle, nullptr);
+  EXPECT_EQ(inside(wave).mode, WAVE_MODE_NONE);
+  EXPECT_EQ(inside(wave).readHandle, nullptr);
 }
 
 TEST(WaveFileOpen, ReadsAFileOnDiskByItsPath) {
@@ -28,7 +29,7 @@ TEST(WaveFileOpen, ReadsAFileOnDiskByItsPath) {
              static_cast<std::streamsize>(bytes.size()));
   WaveFile wave;
   ASSERT_EQ(wave.open(path.c_str()), WAVE_OK);
-  EXPECT_EQ(wave.mode, WAVE_MODE_READ);
+  EXPECT_EQ(inside(wave).mode, WAVE_MODE_READ);
   EXPECT_EQ(wave.sampleRate(), 44100);
   EXPECT_EQ(wave.countFrames(), 2);
   float left[2], right[2];
@@ -40,7 +41,7 @@ TEST(WaveFileOpen, ReadsAFileOnDiskByItsPath) {
 TEST(WaveFileOpen, SetsModeReadEvenWhenTheFileIsNotWave) {
   WaveFile wave;
   EXPECT_EQ(wave.open(std::make_unique<platform::MemoryFile>(Bytes{'R', 'I'})), WAVE_ERR_NOT_WAVE);
-  EXPECT_EQ(wave.mode, WAVE_MODE_READ);
+  EXPECT_EQ(inside(wave).mode, WAVE_MODE_READ);
 }
 
 TEST(WaveFileOpen, ReportsAFailedHeaderReadAndRewindsToTheData) {
@@ -48,8 +49,8 @@ TEST(WaveFileOpen, ReportsAFailedHeaderReadAndRewindsToTheData) {
   file->failReadsFrom(4);  // RIFF header, fmt header, fmt body, data header, then the LIST header
   WaveFile wave;
   EXPECT_EQ(wave.open(std::move(file)), WAVE_ERR_READ);
-  EXPECT_EQ(wave.dataStart, 44);
-  EXPECT_EQ(wave.readHandle->position(), 44);
+  EXPECT_EQ(inside(wave).dataStart, 44);
+  EXPECT_EQ(inside(wave).readHandle->position(), 44);
 }
 
 TEST(WaveFileOpen, ZeroesTheSecondLoopIdentifierAndKeepsTheFirstLoop) {
@@ -57,10 +58,10 @@ TEST(WaveFileOpen, ZeroesTheSecondLoopIdentifierAndKeepsTheFirstLoop) {
   WaveFile wave;
   ASSERT_EQ(wave.open(WavBuilder().fmt(2, 16).data(Bytes(4, 0)).chunk("smpl", smpl).file()),
             WAVE_OK);
-  EXPECT_EQ(loadLe32(wave.sampler + SMPL_AFTER_FIRST_LOOP), 0u);
+  EXPECT_EQ(loadLe32(inside(wave).sampler + SMPL_AFTER_FIRST_LOOP), 0u);
   EXPECT_EQ(wave.loopStart(), 7);
   EXPECT_EQ(wave.loopEnd(), 99);
-  EXPECT_EQ(wave.smplSize, 84);
+  EXPECT_EQ(inside(wave).smplSize, 84);
 }
 
 TEST(WaveFileOpen, KeepsTheSecondLoopIdentifierWithOneLoop) {
@@ -71,7 +72,7 @@ TEST(WaveFileOpen, KeepsTheSecondLoopIdentifierWithOneLoop) {
                           .chunk("smpl", WavBuilder::sampler(1, 7, 99, 64))
                           .file()),
             WAVE_OK);
-  EXPECT_EQ(loadLe32(wave.sampler + SMPL_AFTER_FIRST_LOOP), 0x22u);
+  EXPECT_EQ(loadLe32(inside(wave).sampler + SMPL_AFTER_FIRST_LOOP), 0x22u);
 }
 
 TEST(WaveFileOpen, ReadsNoHeaderBeyondTheSmplChunkOnceAllThreeAreSeen) {
