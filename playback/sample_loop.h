@@ -12,16 +12,11 @@
 template <bool kRepeat>
 inline void PlaybackModule::playSample(PlayState& s, const PlaySettings& f, float pitch,
                                        float filePos, float& left, float& right) {
-  if constexpr (kRepeat) {
-    const playback::RepeatRange range = playback::repeatRange(s, f);
-    playback::wrapIntoRange(f, range, filePos, s.playPos);
-    playback::lookupPitch(s, f, pitch, pitchTable());
-    playback::countFetch(s, window.fetch(s.playPos, s.increment > 0.0f, left, right));
-    playback::applySeamGain(static_cast<float>(s.playPos), range, left, right);
-  } else {
-    playback::lookupPitch(s, f, pitch, pitchTable());
-    playback::countFetch(s, window.fetch(s.playPos, s.increment > 0.0f, left, right));
-  }
+  const playback::RepeatRange range = playback::repeatRange(s, f);
+  if constexpr (kRepeat) playback::wrapIntoRange(f, range, filePos, s.playPos);
+  playback::lookupPitch(s, f, pitch, pitchTable());
+  playback::countFetch(s, window.fetch(s.playPos, s.increment > 0.0f, left, right));
+  if constexpr (kRepeat) playback::applySeamGain(static_cast<float>(s.playPos), range, left, right);
   s.playPos += s.increment;
 }
 
