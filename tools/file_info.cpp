@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "printable_text.h"
 #include "system_names.h"
@@ -9,6 +10,14 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The name in the system's own encoding, for its terminal, with what cannot be printed
+// escaped; where the system's code page has no character for one, as UTF-8.
+std::string shownName(const std::string& path) {
+  const std::string printable = printableText(platform::utf8Of(path));
+  const std::string system = platform::systemNameOf(std::filesystem::u8path(printable));
+  return system.empty() ? printable : system;
+}
 
 std::string fixed(const char* format, double value) {
   char text[48];
@@ -146,7 +155,7 @@ std::vector<std::string> infoWarnings(const PlayableFile& file, const InfoSettin
 
 std::string infoText(const std::string& path, const PlayableFile& file,
                      const InfoSettings& settings) {
-  const std::string name = printableText(platform::utf8Of(path));
+  const std::string name = shownName(path);
   if (!file.ok) return name + ": refused: " + file.problem;
   std::string text = name + ": plays: " + playsLine(file, settings);
   for (const std::string& warning : infoWarnings(file, settings)) text += "; warning: " + warning;

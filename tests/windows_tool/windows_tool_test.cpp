@@ -47,10 +47,13 @@ struct Unpacked {
   }
 };
 
+// The verdict lines, one a file; the indented lines of loop and levels under them are left out.
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> found;
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) found.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("  ", 0) != 0) found.push_back(line);
+  }
   return found;
 }
 
