@@ -30,8 +30,9 @@ std::string listInto(const fs::path& folder, std::vector<std::string>& found) {
 
 void addFolder(const std::string& folder, bool recursive, std::vector<NamedFile>& files) {
   std::vector<std::string> found;
-  const std::string problem = recursive ? listInto<fs::recursive_directory_iterator>(folder, found)
-                                        : listInto<fs::directory_iterator>(folder, found);
+  const fs::path where = platform::pathOf(folder);
+  const std::string problem = recursive ? listInto<fs::recursive_directory_iterator>(where, found)
+                                        : listInto<fs::directory_iterator>(where, found);
   std::sort(found.begin(), found.end());
   for (const std::string& path : found) files.push_back({path, ""});
   if (!problem.empty()) {

@@ -47,12 +47,12 @@ struct Unpacked {
   }
 };
 
-// The verdict lines, one a file; the indented lines of loop and levels under them are left out.
-std::vector<std::string> lines(const std::string& text) {
+// The lines that name a file; those below them, indented, tell more of it.
+std::vector<std::string> fileLines(const std::string& text) {
   std::vector<std::string> found;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("  ", 0) != 0) found.push_back(line);
+    if (!line.empty() && line[0] != ' ') found.push_back(line);
   }
   return found;
 }
@@ -90,7 +90,7 @@ struct InfoFiles {
   std::string missing = scratch(ansiName(L"missing") + ".wav");
   // Two files alone in a folder, for a wildcard to find.
   std::string wildcard = [] {
-    const std::string folder = scratch("wildcard");
+    const std::string folder = scratch(ansiName(L"wildcard"));
     CreateDirectoryA(folder.c_str(), nullptr);
     rampWav(100).writeTo(folder + "\\b.wav");
     rampWav(1).writeTo(folder + "\\a.wav");
@@ -103,24 +103,23 @@ TEST_F(WindowsTool, InfoTellsOfEachFileAndExitsWithWhetherAllPlay) {
   struct Case {
     std::vector<std::string> args;
     int exitCode;
-    std::vector<std::string> starts;  // of the lines printed
+    std::vector<std::string> starts;  // of the lines that name a file, in the code page
   };
+  const std::string& plays = files.plays;
+  const std::string folder = files.wildcard.substr(0, files.wildcard.rfind('\\'));
   const Case cases[] = {
-      {{"--info", files.plays},
-       0,
-       {files.plays + ": plays: stereo, 16-bit, 22050 Hz, 2205 frames"}},
+      {{"--info", files.plays}, 0, {plays + ": plays: stereo, 16-bit, 22050 Hz, 2205 frames"}},
       {{files.oneFrame, "--info", files.missing, files.plays},
        1,
-       {files.oneFrame + ": refused: ", files.missing + ": refused: ", files.plays + ": plays: "}},
+       {files.oneFrame + ": refused: ", files.missing + ": refused: ", plays + ": plays: "}},
       {{"--info", "-"}, 1, {"-: refused: "}},
-      {{"--info", files.wildcard},
-       1,
-       {scratch("wildcard\\a.wav: refused: "), scratch("wildcard\\b.wav: plays: ")}},
+      {{"--info", files.wildcard}, 1, {folder + "\\a.wav: refused: ", folder + "\\b.wav: plays: "}},
+      {{"--info", folder}, 1, {folder + "\\a.wav: refused: ", folder + "\\b.wav: plays: "}},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(files.unpacked.tool, c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << run.err;
-    const std::vector<std::string> printed = lines(run.out);
+    const std::vector<std::string> printed = fileLines(run.out);
     ASSERT_EQ(printed.size(), c.starts.size()) << run.out;
     for (size_t i = 0; i < printed.size(); ++i) {
       EXPECT_EQ(printed[i].rfind(c.starts[i], 0), 0u) << printed[i];
