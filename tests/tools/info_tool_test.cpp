@@ -1,7 +1,10 @@
 // quorrel-render --info: one line a file with the module's verdict and what it sees, JSON for
 // scripts, and an exit code that says whether every file plays.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -122,6 +125,25 @@ TEST(InfoTool, ReadsAFileNamedDashFromStandardInput) {
             "-: plays: stereo, 16-bit, 22050 Hz, 2205 frames (0.100 s), loop 100 to 2000\n");
   EXPECT_EQ(info({"--info", "-"}, "words").out,
             "-: refused: is not a WAVE file: it holds only 5 bytes, fewer than a WAVE header\n");
+}
+
+// A terminal as standard input holds no file: the tool says so rather than wait for one.
+TEST(InfoTool, ATerminalAsStandardInputIsRefusedWithoutWaiting) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int follower = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(follower, 0);
+  const int saved = dup(STDIN_FILENO);
+  dup2(follower, STDIN_FILENO);
+  const ToolRun run = info({"--info", "-"}, "RIFF");
+  dup2(saved, STDIN_FILENO);
+  for (const int fd : {saved, follower, terminal}) close(fd);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out,
+            "-: refused: is the terminal, which holds no file: give one with < FILE.wav or a "
+            "pipe\n");
 }
 
 TEST(InfoTool, WithoutFilesOrWithAnUnknownOptionItIsAUsageError) {

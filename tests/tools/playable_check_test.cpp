@@ -57,6 +57,9 @@ TEST(PlayableCheck, EveryReasonForAFileTheModuleWillNotPlayNamesWhatIsWrong) {
       {"riff-avi.wav",
        {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' ', 0, 0, 0, 0},
        "is a RIFF file of the form 'AVI ', not a WAVE file"},
+      {"riff-odd-form.wav",
+       {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 0x01, 0x00, 0xE9, 0, 0, 0, 0},
+       "is a RIFF file of the form 'W\\x01\\x00\\xE9', not a WAVE file"},
       {"cut-in-fmt.wav", cutAfter(30),
        "is cut short inside its fmt chunk: the file ends after 30 bytes, 10 bytes into a fmt "
        "chunk of 16"},
