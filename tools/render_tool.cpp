@@ -21,6 +21,7 @@
 #include "progress_bar.h"
 #include "render_plot.h"
 #include "standard_input.h"
+#include "terminal.h"
 #include "tool_version.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,10 @@ class Run {
         options_.module.empty() ? moduleLibraryPath("") : fs::absolute(options_.module).string();
     const std::string problem = outputProblem(usedFiles(), namedOutputs(), outDescriptor_);
     if (!problem.empty()) return fail(problem);
+    if (fromStandardInput() && platform::standardInputIsTerminal()) {
+      return fail(inputName() + ": is the terminal, which holds no file: give one with < " +
+                  "FILE.wav or a pipe");
+    }
     if (fromStandardInput() && !savedInput_.save(in_, error)) {
       return fail(inputName() + ": " + error);
     }

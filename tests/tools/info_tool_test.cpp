@@ -127,7 +127,8 @@ TEST(InfoTool, ReadsAFileNamedDashFromStandardInput) {
             "-: refused: is not a WAVE file: it holds only 5 bytes, fewer than a WAVE header\n");
 }
 
-// A terminal as standard input holds no file: the tool says so rather than wait for one.
+// A terminal as standard input holds no file: the tool says so rather than wait for one, for
+// --info and a render alike.
 TEST(InfoTool, ATerminalAsStandardInputIsRefusedWithoutWaiting) {
   const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(terminal, 0);
@@ -137,13 +138,16 @@ TEST(InfoTool, ATerminalAsStandardInputIsRefusedWithoutWaiting) {
   ASSERT_GE(follower, 0);
   const int saved = dup(STDIN_FILENO);
   dup2(follower, STDIN_FILENO);
-  const ToolRun run = info({"--info", "-"}, "RIFF");
+  const ToolRun checked = info({"--info", "-"}, "RIFF");
+  const ToolRun rendered = info({"-", "-o", testPath("info-from-terminal.wav")}, "RIFF");
   dup2(saved, STDIN_FILENO);
   for (const int fd : {saved, follower, terminal}) close(fd);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out,
-            "-: refused: is the terminal, which holds no file: give one with < FILE.wav or a "
-            "pipe\n");
+  const std::string refused =
+      "is the terminal, which holds no file: give one with < FILE.wav or a pipe";
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_EQ(checked.out, "-: refused: " + refused + "\n");
+  EXPECT_EQ(rendered.exitCode, 1);
+  EXPECT_EQ(rendered.err, "quorrel-render: error: standard input: " + refused + "\n");
 }
 
 TEST(InfoTool, WithoutFilesOrWithAnUnknownOptionItIsAUsageError) {

@@ -387,4 +387,15 @@ TEST(RenderErrors, ASilentRenderIsNotedButSucceeds) {
   EXPECT_NE(run.err.find("note: the output is silent throughout"), std::string::npos) << run.err;
 }
 
+// Use File Loop on a file without a loop repeats the whole file: the render says so and goes on.
+TEST(RenderErrors, ASettingThatDoesNothingForTheFileIsWarnedOf) {
+  const std::string input = writeWav("for-file-loop.wav", rampWav(100));
+  const ToolRun run = runTool(
+      {input, "-o", scratchPath("file-loop.wav"), "--use-file-loop", "on", "--duration", "0.01"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "quorrel-render: warning: " + input +
+                         ": --use-file-loop on: the file stores no loop, so Repeat goes over the "
+                         "whole file\n");
+}
+
 }  // namespace
