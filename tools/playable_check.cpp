@@ -1,6 +1,7 @@
 #include "playable_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "byte_order.h"
@@ -74,6 +75,12 @@ void takeLoop(const WaveFile& wave, PlayableFile& file) {
 
 std::string framesText(int64_t frames) { return std::to_string(frames) + " frames"; }
 
+std::string secondsText(int64_t frames, const PlayableFile& file) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / file.sampleRate);
+  return text;
+}
+
 void takeFrames(WaveFile& wave, PlayableFile& file) {
   file.frames = wave.countFrames();
   const WalkStop& stop = wave.stop();
@@ -94,8 +101,9 @@ void takeFrames(WaveFile& wave, PlayableFile& file) {
     file.warnings.push_back(
         "the module reads no further than 2 GiB into a file: it reaches the first " +
         framesText(file.frames) + " of the " + std::to_string(file.heldFrames) +
-        " the file holds, and the last " + std::to_string(file.heldFrames - file.frames) +
-        " never play");
+        " the file holds, and the last " + std::to_string(file.heldFrames - file.frames) + " (" +
+        secondsText(file.heldFrames - file.frames, file) + ", from " +
+        secondsText(file.frames, file) + " on) never play");
   }
 }
 

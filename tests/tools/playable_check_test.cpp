@@ -286,9 +286,10 @@ TEST(PlayableCheck, AFilePastTwoGigabytesSaysWhatTheModuleNeverReaches) {
   EXPECT_EQ(file.heldFrames, kDataBytes / 4);
   EXPECT_EQ(file.claimedFrames, kDataBytes / 4);
   EXPECT_EQ(file.warnings,
-            std::vector<std::string>{"the module reads no further than 2 GiB into a file: it "
-                                     "reaches the first 536870900 frames of the 625000000 the "
-                                     "file holds, and the last 88129100 never play"});
+            std::vector<std::string>{
+                "the module reads no further than 2 GiB into a file: it "
+                "reaches the first 536870900 frames of the 625000000 the "
+                "file holds, and the last 88129100 (1998.392 s, from 12173.943 s on) never play"});
 }
 
 TEST(PlayableCheck, AFrameWiderThanItsSamplesIsToldHowTheModuleReadsIt) {
