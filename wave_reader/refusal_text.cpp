@@ -1,4 +1,5 @@
 // The reasons for a refused file, told from where the chunk walk stopped.
+#include <algorithm>
 #include <cstdio>
 
 #include "byte_order.h"
