@@ -74,7 +74,8 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
   // Options begin with - on Windows too, where CLI11 would take /path/name.wav for one.
   app.allow_windows_style_options(false);
   app.add_flag("--info", "Tell about the files instead of rendering");
-  app.add_option("files", files, "The WAVE files, or folders of them; - reads standard input")
+  app.add_option("files", files,
+                 std::string("The WAVE files, or folders of them; ") + standardInputHelp())
       ->option_text("FILE.wav|FOLDER...");
   app.add_flag("--json", json, "Print a JSON array with one object a file, for scripts");
   app.add_flag("--recursive", recursive, "Look for .wav files in the folders inside FOLDER too");

@@ -10,6 +10,8 @@
 
 #include "temporary_files.h"
 
+const char* standardInputHelp() { return "- reads standard input"; }
+
 namespace {
 
 // False, with the system's reason, at the first write that fails.

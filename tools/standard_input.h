@@ -10,6 +10,9 @@
 // of a stream is kept: an endless one ends there.
 constexpr int64_t kMostSavedBytes = int64_t{1} << 31;
 
+// What "-" as a file name does in this build, for --help: "reads standard input".
+const char* standardInputHelp();
+
 class SavedInput {
  public:
   SavedInput() = default;

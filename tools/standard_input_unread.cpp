@@ -2,6 +2,8 @@
 // signal removes, which that build does not make; files are named instead.
 #include "standard_input.h"
 
+const char* standardInputHelp() { return "- (standard input) is not read in this build"; }
+
 SavedInput::~SavedInput() = default;
 
 bool SavedInput::save(std::istream&, std::string& error, int64_t) {

@@ -151,25 +151,26 @@ TEST_F(WindowsTool, JsonNamesEachFileInUtf8) {
 
 TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
   const Unpacked unpacked("lacks", true);
+  const std::string lacks =
+      "renders nothing: rendering to WAVE, CSV\nand PNG files needs libsndfile and cairo";
   struct Case {
     std::vector<std::string> args;
     int exitCode;
     bool onError;  // the sentence is on standard error, not output
+    std::string says;
   };
   const Case cases[] = {
-      {{"in.wav", "-o", "out.wav"}, 2, true},
-      {{}, 2, true},
-      {{"--help"}, 0, false},
+      {{"in.wav", "-o", "out.wav"}, 2, true, lacks},
+      {{}, 2, true, lacks},
+      {{"--help"}, 0, false, lacks},
+      {{"--info", "--help"}, 0, false, "- (standard input) is not read in this build"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(unpacked.tool, c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     const std::string& text = c.onError ? run.err : run.out;
-    EXPECT_NE(
-        text.find(
-            "renders nothing: rendering to WAVE, CSV\nand PNG files needs libsndfile and cairo"),
-        std::string::npos)
-        << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find("reads standard input"), std::string::npos) << text;
   }
 }
 
