@@ -216,7 +216,8 @@ TEST_F(SampleWindow, AStepOfZeroRefillsBackward) {
 }
 
 // A read that finds nothing at all (a read error, or data that ends before the frame
-// count) lowers the frame count to the position, writes silence and keeps posScale a number.
+// count) lowers the frame count to the position, writes silence, keeps posScale a number and
+// leaves the idle count as it was.
 TEST_F(SampleWindow, AFailedReadEndsTheFileWhereItFailed) {
   struct Case {
     const char* name;
@@ -239,6 +240,8 @@ TEST_F(SampleWindow, AFailedReadEndsTheFileWhereItFailed) {
     const int32_t failing = c.frameCount - static_cast<int32_t>(c.from);
     connect(failing + 2);
     module->state.playPos = c.from;
+    constexpr int32_t kIdleBefore = 5;
+    module->state.idleCount = kIdleBefore;
     runAll();
     for (int32_t k = 0; k < failing; ++k) {
       const auto frame = static_cast<size_t>(c.from) + static_cast<size_t>(k);
@@ -252,6 +255,9 @@ TEST_F(SampleWindow, AFailedReadEndsTheFileWhereItFailed) {
                     c.posScale * static_cast<float>(c.frameCount + 1))
         << "the sample of the failed read already shows the new scale";
     for (const float position : outputs[POS_OUT]) EXPECT_TRUE(std::isfinite(position));
+    // Frames played before the failed read reset the count; the failed read leaves it, and
+    // the sample after it, outside the file now, counts one.
+    EXPECT_EQ(module->state.idleCount, (failing > 0 ? 0 : kIdleBefore) + 1);
   }
 }
 
