@@ -101,13 +101,21 @@ std::string durationProblem(const std::string& text) {
   return "";
 }
 
+constexpr char kStandardStream[] = "-";
+
 // An empty name, as a script's unset variable gives, names no file: without this check
 // --csv "" would quietly write no CSV.
 std::string nameProblem(const std::string& text) {
   return text.empty() ? "an empty name names no file" : "";
 }
 
-constexpr char kStandardStream[] = "-";
+// An option's value that begins with - is an option slipped into its place (-o --csv x.csv),
+// which would otherwise be written as a file of that name. The input is exempt: only after
+// --, where the user says so, can it begin with -.
+std::string optionNameProblem(const std::string& text) {
+  if (text.empty() || text[0] != '-' || text == kStandardStream) return nameProblem(text);
+  return text + " looks like an option, not a file name; write ./" + text + " for a file named so";
+}
 
 // A PNG is no stream to pipe on, and a terminal would show its bytes.
 std::string plotProblem(const std::string& text) {
@@ -144,7 +152,7 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
       ->option_text("FILE.wav");
   app.add_option("-o,--output", options.output, "The WAVE file to write; - writes standard output")
       ->required()
-      ->check(nameProblem)
+      ->check(optionNameProblem)
       ->option_text("FILE.wav");
   app.add_option("--rate", options.sampleRate,
                  "The host's sample rate in Hz, 1000 to 768000; default 44100")
@@ -164,17 +172,17 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
             "Output samples: float (default), 16 or 24 bit");
   app.add_option("--csv", options.csv,
                  "Also write File Pos and Play Length per sample as CSV; - writes standard output")
-      ->check(nameProblem)
+      ->check(optionNameProblem)
       ->option_text("FILE.csv");
   app.add_option("--csv-every", options.csvEvery,
                  "Write every Nth sample to the CSV, N from 1; default 1 (every sample)")
       ->check(wholeNumber(1, std::numeric_limits<int32_t>::max(), "samples"))
       ->option_text("N");
   app.add_option("--plot", options.plot, "Draw input and output waveforms into this PNG")
-      ->check(nameProblem)
+      ->check(optionNameProblem)
       ->check(plotProblem)
       ->option_text("FILE.png");
-  addVersionOptions(app, options.module)->check(nameProblem);
+  addVersionOptions(app, options.module)->check(optionNameProblem);
 }
 
 // Only options given on the command line count, apart from the inputs' fallbacks.

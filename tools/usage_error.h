@@ -26,27 +26,49 @@ inline std::string lowerFirst(std::string text) {
   return text;
 }
 
-inline std::string sentence(const CLI::App* app, const CLI::Error& error) {
+template <typename Kind>
+bool is(const CLI::Error& error) {
+  return dynamic_cast<const Kind*>(&error) != nullptr;
+}
+
+// Each of these gives the tool's sentence for one kind of CLI11's errors, or empty.
+inline std::string extrasSentence(const CLI::App* app, const CLI::Error& error) {
+  if (!is<CLI::ExtrasError>(error)) return "";
+  std::string extras;
+  for (const std::string& extra : app->remaining()) extras += " " + extra;
+  return "not options or values that " + app->get_name() + " takes:" + extras;
+}
+
+inline std::string requiredSentence(const CLI::App* app, const CLI::Error& error) {
+  const CLI::Option* option =
+      is<CLI::RequiredError>(error) ? namedIn(app, error.what(), " is required") : nullptr;
+  if (option == nullptr) return "";
+  return "missing " + spelled(option) + ": " + lowerFirst(option->get_description());
+}
+
+inline std::string countSentence(const CLI::App* app, const CLI::Error& error) {
   const std::string what = error.what();
-  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-    std::string extras;
-    for (const std::string& extra : app->remaining()) extras += " " + extra;
-    return "not options or values that " + app->get_name() + " takes:" + extras;
+  const CLI::Option* option = is<CLI::ArgumentMismatch>(error) ? namedIn(app, what, ": ") : nullptr;
+  if (option == nullptr) return "";
+  if (what.find(" missing") != std::string::npos) {
+    return option->get_name() + " needs a value: " + spelled(option);
   }
-  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
-    if (const CLI::Option* option = namedIn(app, what, " is required")) {
-      return "missing " + spelled(option) + ": " + lowerFirst(option->get_description());
-    }
+  return option->get_name() + " is given more than once; give it once";
+}
+
+// CLI11 names a value without an option by the name the code gives it ("input").
+inline std::string positionalSentence(const CLI::App* app, const CLI::Error& error) {
+  const std::string what = error.what();
+  const CLI::Option* option = is<CLI::ValidationError>(error) ? namedIn(app, what, ": ") : nullptr;
+  if (option == nullptr || !option->get_positional()) return "";
+  return spelled(option) + what.substr(what.find(": "));
+}
+
+inline std::string sentence(const CLI::App* app, const CLI::Error& error) {
+  for (auto told : {extrasSentence, requiredSentence, countSentence, positionalSentence}) {
+    if (std::string text = told(app, error); !text.empty()) return text;
   }
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
-    if (const CLI::Option* option = namedIn(app, what, ": ")) {
-      if (what.find(" missing") != std::string::npos) {
-        return option->get_name() + " needs a value: " + spelled(option);
-      }
-      return option->get_name() + " is given more than once; give it once";
-    }
-  }
-  return what;
+  return error.what();
 }
 
 }  // namespace usage_detail

@@ -76,6 +76,19 @@ TEST(RenderOptions, HostAndOutputSettingsAreTaken) {
   EXPECT_EQ(options.module, "lib.so");
 }
 
+// A file whose name begins with - is named through its folder, as for any other tool.
+TEST(RenderOptions, FilesNamedLikeOptionsAreTakenThroughTheirFolder) {
+  const Parse parsed = parseLine({"quorrel-render", "-o", "./-o", "--csv", "./--plot", "--plot",
+                                  "./-p.png", "--module", "./-m.so", "--", "-in.wav"});
+  ASSERT_TRUE(parsed.outcome.options) << parsed.err;
+  const RenderOptions& options = *parsed.outcome.options;
+  EXPECT_EQ(options.input, "-in.wav");
+  EXPECT_EQ(options.output, "./-o");
+  EXPECT_EQ(options.csv, "./--plot");
+  EXPECT_EQ(options.plot, "./-p.png");
+  EXPECT_EQ(options.module, "./-m.so");
+}
+
 TEST(RenderOptions, DefaultsAreTheHostsUsualRateAndBlockAndFloatSamples) {
   const Parse parsed = parse({});
   ASSERT_TRUE(parsed.outcome.options);
@@ -171,11 +184,22 @@ TEST(RenderOptions, ACommandLineThatDoesNotHoldTogetherIsAUsageErrorInPlainWords
       {{"in.wav", "extra.wav", "-o", "a.wav"},
        "not options or values that quorrel-render takes: extra.wav"},
       // A script's unset variable names no file.
-      {{"", "-o", "out.wav"}, "input: an empty name names no file"},
+      {{"", "-o", "out.wav"}, "FILE.wav: an empty name names no file"},
       {{"in.wav", "-o", ""}, "--output: an empty name names no file"},
       {{"in.wav", "-o", "out.wav", "--csv", ""}, "--csv: an empty name names no file"},
       {{"in.wav", "-o", "out.wav", "--plot", ""}, "--plot: an empty name names no file"},
       {{"in.wav", "-o", "out.wav", "--module", ""}, "--module: an empty name names no file"},
+      // An option where a file name belongs is a slip (-o --csv x.csv), not a file named so.
+      {{"in.wav", "-o", "-o"},
+       "--output: -o looks like an option, not a file name; write ./-o for a file named so"},
+      {{"in.wav", "-o", "--csv", "x.csv"},
+       "--output: --csv looks like an option, not a file name; write ./--csv for a file named so"},
+      {{"in.wav", "-o", "out.wav", "--csv", "--plot"},
+       "--csv: --plot looks like an option, not a file name; write ./--plot for a file named so"},
+      {{"in.wav", "-o", "out.wav", "--plot", "-x.png"},
+       "--plot: -x.png looks like an option, not a file name; write ./-x.png for a file named so"},
+      {{"in.wav", "-o", "out.wav", "--module", "-o"},
+       "--module: -o looks like an option, not a file name; write ./-o for a file named so"},
       {{"in.wav", "-o", "out.wav", "--plot", "-"},
        "--plot: - (standard output) takes no picture; name a PNG file"},
       {{"in.wav", "-o", "-", "--csv", "-"},
