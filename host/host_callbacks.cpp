@@ -17,7 +17,7 @@ intptr_t HostInstance::answer(int32_t opcode, int32_t index, int32_t value, intp
       if (keep) statusReports_.push_back({index, value, pointer});
       return 0;
     case HOST_PROCESS_CHANGED:
-      if (record_ != nullptr) process_ = record_->processEntry;
+      if (record() != nullptr) process_ = record()->processEntry;
       return 0;
     case HOST_SLEEP:
       if (keep) sleepClocks_.push_back(clock_ + offset_);

@@ -7,16 +7,6 @@ namespace {
 // Guards against a module that never stops describing pins.
 constexpr int32_t kMostDescriptions = 4096;
 
-intptr_t QUORREL_CDECL hostCallback(HostRecord* record, int32_t opcode, int32_t index,
-                                    int32_t value, intptr_t pointer, float floatArg) {
-  auto* host = reinterpret_cast<HostInstance*>(record->hostHandle);
-  return host->answer(opcode, index, value, pointer, floatArg);
-}
-
-bool takesPin(const PinInfo& info) {
-  return (info.flags & PIN_FLAG_UNCOUNTED) == 0 || (info.flags & PIN_FLAG_COUNT_ANYWAY) != 0;
-}
-
 }  // namespace
 
 HostInstance::HostInstance(std::shared_ptr<ModuleLibrary> library, const HostSettings& settings)
@@ -39,19 +29,17 @@ std::unique_ptr<HostInstance> HostInstance::create(std::shared_ptr<ModuleLibrary
 // The pins are learned before MOD_OPEN: the module asks for the pin count, and for the
 // buffers of pins it keeps itself, while it opens.
 bool HostInstance::start(std::string& error) {
-  record_ = library_->makeModule()(settings_.moduleIndex, MODULE_INTERFACE_LEVEL, &hostCallback,
-                                   reinterpret_cast<intptr_t>(this));
-  if (record_ == nullptr) {
+  const BareHost::Made made = bare_.make(library_->makeModule(), settings_.moduleIndex);
+  if (made == BareHost::Made::kNone) {
     error =
         library_->path() + " made no instance of module " + std::to_string(settings_.moduleIndex);
     return false;
   }
-  if (record_->magic != HOST_RECORD_MAGIC) {
-    record_ = nullptr;  // not a record this host can drive, not even to close it
+  if (made == BareHost::Made::kNotARecord) {
     error = library_->path() + " answered a record without the interface's magic word";
     return false;
   }
-  process_ = record_->processEntry;
+  process_ = record()->processEntry;
   dispatch(MOD_SET_SAMPLE_RATE, 0, 0, nullptr, settings_.sampleRate);
   dispatch(MOD_SET_BLOCK_SIZE, 0, settings_.blockSize);
   learnPins();
@@ -61,11 +49,9 @@ bool HostInstance::start(std::string& error) {
 }
 
 void HostInstance::learnPins() {
-  for (int32_t index = 0; index < kMostDescriptions; ++index) {
-    PinInfo info{};
-    if (dispatch(MOD_GET_PIN_PROPERTIES, index, 0, &info) == 0) break;
-    if (takesPin(info)) pins_.emplace_back(describePin(info), settings_.blockSize);
-  }
+  bare_.learnPins(kMostDescriptions);
+  for (const PinInfo& info : bare_.pins())
+    pins_.emplace_back(describePin(info), settings_.blockSize);
   pinCount_ = settings_.pinCount.value_or(static_cast<int32_t>(pins_.size()));
   // Pins counted past the descriptions repeat the last one only where it asks for that;
   // they have no variable of the module behind them.
@@ -78,10 +64,7 @@ void HostInstance::learnPins() {
 }
 
 int32_t HostInstance::findPin(const std::string& name, int32_t direction) const {
-  auto found = std::find_if(pins_.begin(), pins_.end(), [&](const HostPin& pin) {
-    return pin.description.name == name && pin.description.direction == direction;
-  });
-  return found == pins_.end() ? -1 : static_cast<int32_t>(found - pins_.begin());
+  return bare_.findPin(name.c_str(), direction);
 }
 
 bool HostInstance::setInputSignal(int32_t pin, std::vector<float> samples) {
@@ -121,19 +104,14 @@ const std::vector<float>& HostInstance::output(int32_t pin) const {
 
 intptr_t HostInstance::dispatch(int32_t opcode, int32_t index, int32_t value, void* pointer,
                                 float floatArg) {
-  if (record_ == nullptr) return 0;
-  const intptr_t answer =
-      record_->dispatcherEntry(record_, opcode, index, value, pointer, floatArg);
-  if (opcode == MOD_CLOSE) record_ = nullptr;  // the instance and its record are gone
-  return answer;
+  return bare_.dispatch(opcode, index, value, pointer, floatArg);
 }
 
 void HostInstance::sendPinStatus(int32_t pin, int32_t status) {
-  if (record_ == nullptr) return;
+  if (record() == nullptr) return;
   asleep_ = false;  // any event wakes a sleeping instance
   if (settings_.keepHistory) sentEvents_.push_back({clock_ + offset_, pin, status});
-  ModuleEvent event{0, EVENT_PIN_STATUS, status, 0, pin};
-  record_->eventEntry(record_->self, &event);
+  bare_.sendStatus(pin, status);
 }
 
 void HostInstance::close() { dispatch(MOD_CLOSE); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_host.h"
 #include "host_log.h"
 #include "host_pin.h"
 #include "input_timeline.h"
@@ -37,7 +38,7 @@ class HostInstance;
 // samples. Returning false ends the render there.
 using BlockSink = std::function<bool(const HostInstance& host, int32_t length)>;
 
-class HostInstance {
+class HostInstance : public HostAnswers {
  public:
   // Makes the instance, gives it the rate and block size, learns its pins, writes their
   // defaults and opens it. Null, with the reason in error, when the module refuses.
@@ -74,11 +75,15 @@ class HostInstance {
 
   // What the module's callback reaches: the host's answer to one of its calls.
   intptr_t answer(int32_t opcode, int32_t index, int32_t value, intptr_t pointer, float floatArg);
+  intptr_t answer(const HostRecord*, int32_t opcode, int32_t index, int32_t value, intptr_t pointer,
+                  float floatArg) override {
+    return answer(opcode, index, value, pointer, floatArg);
+  }
   // Straight to the module's dispatcher and event entry, for what the host doesn't cover.
   intptr_t dispatch(int32_t opcode, int32_t index = 0, int32_t value = 0, void* pointer = nullptr,
                     float floatArg = 0.0f);
   void sendPinStatus(int32_t pin, int32_t status);
-  HostRecord* record() const { return record_; }
+  HostRecord* record() const { return bare_.record(); }
   // Sends MOD_CLOSE; the record is gone afterwards.
   void close();
 
@@ -117,7 +122,7 @@ class HostInstance {
 
   std::shared_ptr<ModuleLibrary> library_;
   HostSettings settings_;
-  HostRecord* record_ = nullptr;
+  BareHost bare_{*this};
   ProcessEntry process_ = nullptr;  // taken from the record when the module says it changed
   std::vector<HostPin> pins_;
   int32_t pinCount_ = 0;

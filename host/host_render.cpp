@@ -5,7 +5,7 @@
 
 void HostInstance::render(int64_t sampleCount, const RenderProgress& progress,
                           const BlockSink& sink) {
-  for (int64_t done = 0; done < sampleCount && record_ != nullptr;) {
+  for (int64_t done = 0; done < sampleCount && record() != nullptr;) {
     const auto length =
         static_cast<int32_t>(std::min<int64_t>(settings_.blockSize, sampleCount - done));
     renderBlock(length);
@@ -81,7 +81,7 @@ void HostInstance::runProcess(int32_t offset, int32_t count) {
     return;
   }
   if (settings_.keepHistory) processCalls_.push_back({clock_ + offset, offset, count});
-  process_(record_->self, offset, count);
+  bare_.process(process_, offset, count);
 }
 
 // While an instance sleeps its outputs hold the last value it wrote.
