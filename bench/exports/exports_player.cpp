@@ -3,39 +3,37 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace bench {
 namespace {
 
-// The module's pins in the host's count, as its pin descriptions give them.
-enum : int32_t {
-  kGate,
-  kRewind,
-  kFileName,
-  kFilePos,
-  kStartAdj,
-  kEndAdj,
-  kPitch,
-  kDirection,
-  kRepeat,
-  kFilePosOut = 14,
-  kPinCount = 16
+struct NamedPin {
+  const char* name;
+  int32_t direction;
 };
-constexpr int32_t kFirstList = kDirection;
 
-intptr_t QUORREL_CDECL benchHost(HostRecord* record, int32_t opcode, int32_t, int32_t value,
-                                 intptr_t pointer, float) {
-  return reinterpret_cast<const ExportsPlayer*>(record->hostHandle)->answer(opcode, value, pointer);
-}
+// The host's buffers, one block each, in this order.
+constexpr NamedPin kAudioPins[] = {{"Gate", PIN_INPUT},      {"Rewind", PIN_INPUT},
+                                   {"File Pos", PIN_INPUT},  {"Start Adj", PIN_INPUT},
+                                   {"End Adj", PIN_INPUT},   {"Pitch", PIN_INPUT},
+                                   {"Output L", PIN_OUTPUT}, {"Output R", PIN_OUTPUT},
+                                   {"File Pos", PIN_OUTPUT}, {"Play Length (ms)", PIN_OUTPUT}};
+enum : int32_t { kRewind = 1, kInputs = 6, kFilePosOut = 8, kAudioPinCount = 10 };
+
+// The lists the host sets, in the order of lists_.
+constexpr const char* kLists[] = {"Direction", "Repeat", "Use File Loop", "Rewind Mode",
+                                  "Gate Mode"};
+enum : int32_t { kDirection, kRepeat };
+
+// Every description the module gives fits, so learning them allocates nothing of the host's.
+constexpr int32_t kMostPins = 64;
 
 }  // namespace
 
-ExportsPlayer::~ExportsPlayer() {
-  if (record_ != nullptr) record_->dispatcherEntry(record_, MOD_CLOSE, 0, 0, nullptr, 0.0f);
-}
-
-intptr_t ExportsPlayer::answer(int32_t opcode, int32_t value, intptr_t pointer) const {
-  if (opcode == HOST_GET_PIN_COUNT) return kPinCount;
+intptr_t ExportsPlayer::answer(const HostRecord*, int32_t opcode, int32_t, int32_t value,
+                               intptr_t pointer, float) {
+  if (opcode == HOST_GET_PIN_COUNT) return static_cast<intptr_t>(host_.pins().size());
   if (opcode == HOST_RESOLVE_FILENAME && pointer != 0 && value > 0) {
     const size_t room = static_cast<size_t>(value) - 1;
     const size_t length = std::min(room, loading_->size());
@@ -48,85 +46,76 @@ intptr_t ExportsPlayer::answer(int32_t opcode, int32_t value, intptr_t pointer) 
 
 void ExportsPlayer::prepare(const PlayCase& c, int32_t instance) {
   path_ = benchFiles().instanceFile(c.kind, instance);
-  fileName_ = path_.c_str();
   block_ = c.block;
   forward_ = stepOf(c.step) > 0.0;
   hostRate_ = hostRateOf(c.step);
   const double from = startFractionOf(instance, c.instances);
   const float lastFrame = kFileFrames - 1;
-  const float inputs[] = {1.0f,
-                          0.0f,
-                          static_cast<float>(from),
-                          c.repeat ? static_cast<float>(from) : 0.0f,
-                          c.repeat ? static_cast<float>(from + kRepeatFrames / lastFrame) : 1.0f,
-                          0.5f};
-  buffers_.assign(static_cast<size_t>(10) * c.block, 0.0f);
-  for (int32_t k = 0; k < 6; ++k) {
+  const float inputs[kInputs] = {
+      1.0f,
+      0.0f,
+      static_cast<float>(from),
+      c.repeat ? static_cast<float>(from) : 0.0f,
+      c.repeat ? static_cast<float>(from + kRepeatFrames / lastFrame) : 1.0f,
+      0.5f};
+  buffers_.assign(static_cast<size_t>(kAudioPinCount) * c.block, 0.0f);
+  for (int32_t k = 0; k < kInputs; ++k) {
     std::fill_n(buffers_.begin() + static_cast<ptrdiff_t>(k) * c.block, c.block, inputs[k]);
   }
-  lists_[kDirection - kFirstList] = forward_ ? 0 : 1;
-  lists_[kRepeat - kFirstList] = c.repeat ? 1 : 0;
+  lists_[kDirection] = forward_ ? 0 : 1;
+  lists_[kRepeat] = c.repeat ? 1 : 0;
+  host_.reservePins(kMostPins);
 }
 
 bool ExportsPlayer::open(const ModuleLibrary& library) {
-  record_ =
-      library.makeModule()(0, MODULE_INTERFACE_LEVEL, &benchHost, reinterpret_cast<intptr_t>(this));
-  if (record_ == nullptr) return false;
-  record_->dispatcherEntry(record_, MOD_SET_SAMPLE_RATE, 0, 0, nullptr, hostRate_);
-  record_->dispatcherEntry(record_, MOD_SET_BLOCK_SIZE, 0, block_, nullptr, 0.0f);
-  for (int32_t index = 0; index < kPinCount; ++index) {
-    PinInfo info{};
-    if (record_->dispatcherEntry(record_, MOD_GET_PIN_PROPERTIES, index, 0, &info, 0.0f) == 0) {
-      return false;
-    }
-    bind(info, index);
-  }
-  record_->dispatcherEntry(record_, MOD_OPEN, 0, 0, nullptr, 0.0f);
-  sendStatus(kFileName, STREAM_ONE_OFF);
-  sendStatus(kGate, STREAM_RUN);
+  if (host_.make(library.makeModule(), 0) != BareHost::Made::kInstance) return false;
+  host_.dispatch(MOD_SET_SAMPLE_RATE, 0, 0, nullptr, hostRate_);
+  host_.dispatch(MOD_SET_BLOCK_SIZE, 0, block_);
+  host_.learnPins(kMostPins);
+  if (!bind()) return false;
+  host_.dispatch(MOD_OPEN);
+  host_.sendStatus(filePin_, STREAM_ONE_OFF);
+  host_.sendStatus(gatePin_, STREAM_RUN);
   return true;
 }
 
-// Audio pins take the next block of the host's buffers, in the order they come.
-void ExportsPlayer::bind(const PinInfo& info, int32_t index) {
-  if (info.variableAddress == nullptr) return;
-  if (info.datatype == DT_AUDIO) {
-    const int32_t audioIndex = index < kFileName    ? index
-                               : index < kDirection ? index - 1
-                                                    : index - 6;
-    *static_cast<float**>(info.variableAddress) = buffers_.data() + audioIndex * block_;
-  } else if (info.datatype == DT_ENUM) {
-    *static_cast<int16_t*>(info.variableAddress) = lists_[index - kFirstList];
-  } else if (info.datatype == DT_TEXT) {
-    *static_cast<const char**>(info.variableAddress) = fileName_;
+// Every pin the host feeds or reads, found by name and type; false when one is missing.
+bool ExportsPlayer::bind() {
+  for (int32_t k = 0; k < kAudioPinCount; ++k) {
+    const NamedPin& pin = kAudioPins[k];
+    float* const address = buffers_.data() + static_cast<ptrdiff_t>(k) * block_;
+    if (!host_.setVariable(host_.findPin(pin.name, pin.direction, DT_AUDIO), address)) {
+      return false;
+    }
   }
-}
-
-void ExportsPlayer::sendStatus(int32_t pin, int32_t status) {
-  ModuleEvent event{0, EVENT_PIN_STATUS, status, 0, pin};
-  record_->eventEntry(record_->self, &event);
+  for (int32_t k = 0; k < static_cast<int32_t>(std::size(kLists)); ++k) {
+    if (!host_.setVariable(host_.findPin(kLists[k], PIN_INPUT, DT_ENUM), lists_[k])) return false;
+  }
+  filePin_ = host_.findPin("Wave File in", PIN_INPUT, DT_TEXT);
+  gatePin_ = host_.findPin(kAudioPins[0].name, PIN_INPUT, DT_AUDIO);
+  return host_.setVariable(filePin_, path_.c_str());
 }
 
 void ExportsPlayer::load(const std::string* path) {
   loading_ = path;
-  sendStatus(kFileName, STREAM_ONE_OFF);
+  host_.sendStatus(filePin_, STREAM_ONE_OFF);
 }
 
-const float* ExportsPlayer::output(int32_t pin) const {
-  return buffers_.data() + static_cast<ptrdiff_t>(pin - 6) * block_;
+const float* ExportsPlayer::buffer(int32_t which) const {
+  return buffers_.data() + static_cast<ptrdiff_t>(which) * block_;
 }
 
 // A rewind is a step of the Rewind input away from 0, held for one block and released in
 // the next: twice per pass through the file, so it costs nothing that shows.
 void ExportsPlayer::process() {
-  record_->processEntry(record_->self, 0, block_);
+  host_.process(0, block_);
   float* const rewind = buffers_.data() + static_cast<ptrdiff_t>(kRewind) * block_;
   if (rewinding_) {
     std::fill_n(rewind, block_, 0.0f);
     rewinding_ = false;
     return;
   }
-  const float position = output(kFilePosOut)[block_ - 1];
+  const float position = buffer(kFilePosOut)[block_ - 1];
   if (forward_ ? position > 0.95f : position < 0.05f) {
     std::fill_n(rewind, block_, 1.0f);
     rewinding_ = true;

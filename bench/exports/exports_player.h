@@ -1,13 +1,14 @@
 // One instance of the module as a host holds it: made through the library's exports, its
-// pins bound to buffers of the host's, its file loaded through the file pin, and its block
-// run through the record's process entry. Inputs stay steady, as they do while a note plays.
+// pins found by name and bound to buffers of the host's, its file loaded through the file
+// pin, and its block run through the record's process entry. Inputs stay steady, as they do
+// while a note plays.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "module_abi.h"
+#include "bare_host.h"
 #include "module_library.h"
 #include "play_case.h"
 
@@ -16,17 +17,16 @@ namespace bench {
 // The library every instance of the run is made from; loaded once, by the program's main.
 const ModuleLibrary& loadedLibrary();
 
-class ExportsPlayer {
+class ExportsPlayer : private HostAnswers {
  public:
   ExportsPlayer() = default;
-  ~ExportsPlayer();
   ExportsPlayer(const ExportsPlayer&) = delete;
   ExportsPlayer& operator=(const ExportsPlayer&) = delete;
 
   // The host's side: the instance's file and buffers, before any call into the module.
   void prepare(const PlayCase& c, int32_t instance);
-  // Makes, binds, opens and loads; false if the module refuses any of it. Allocates
-  // nothing of the host's, so what it allocates is the module's.
+  // Makes, binds, opens and loads; false if the module refuses any of it or lacks a pin.
+  // Allocates nothing of the host's, so what it allocates is the module's.
   bool open(const ModuleLibrary& library);
   bool start(const ModuleLibrary& library, const PlayCase& c, int32_t instance) {
     prepare(c, instance);
@@ -37,24 +37,24 @@ class ExportsPlayer {
   // The file pin's status change, which loads the file that `path` names (kept alive by
   // the caller); the timed part of a load.
   void load(const std::string* path);
-  const float* output(int32_t pin) const;
-
-  intptr_t answer(int32_t opcode, int32_t value, intptr_t pointer) const;
 
  private:
-  void bind(const PinInfo& info, int32_t index);
-  void sendStatus(int32_t pin, int32_t status);
+  intptr_t answer(const HostRecord* record, int32_t opcode, int32_t index, int32_t value,
+                  intptr_t pointer, float floatArg) override;
+  bool bind();
+  const float* buffer(int32_t which) const;
 
-  HostRecord* record_ = nullptr;
+  int32_t filePin_ = -1;
+  int32_t gatePin_ = -1;
   std::string path_;
   const std::string* loading_ = &path_;
   float hostRate_ = 0.0f;
   int32_t block_ = 0;
   bool forward_ = true;
   bool rewinding_ = false;
-  std::vector<float> buffers_;  // one block per audio pin, in pin order
+  std::vector<float> buffers_;  // one block per audio pin: the six inputs, then the four outputs
   int16_t lists_[5] = {};
-  const char* fileName_ = nullptr;
+  BareHost host_{*this};  // last, so that the instance is closed before the rest goes
 };
 
 }  // namespace bench
