@@ -14,25 +14,6 @@
 
 namespace {
 
-enum Pin : int32_t {
-  GATE,
-  REWIND,
-  FILE_NAME,
-  FILE_POS,
-  START_ADJ,
-  END_ADJ,
-  PITCH,
-  DIRECTION,
-  REPEAT,
-  USE_FILE_LOOP,
-  REWIND_MODE,
-  GATE_MODE,
-  OUT_LEFT,
-  OUT_RIGHT,
-  OUT_FILE_POS,
-  OUT_PLAY_LENGTH
-};
-
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 
 // From `first`, `count` samples sound the file from `position` on by `step` per sample,
@@ -58,11 +39,11 @@ std::vector<float> stepAt(size_t sample, float value) {
 }
 
 struct Signal {
-  Pin pin;
+  const char* input;
   std::vector<float> samples;  // the last one is held
 };
 struct ListValue {
-  Pin pin;
+  const char* list;
   int32_t item;
 };
 
@@ -105,12 +86,30 @@ class Scenario : public ::testing::Test {
     std::string error;
     host = HostInstance::create(library(), settings, error);
     ASSERT_NE(host, nullptr) << error;
-    host->setControl(FILE_NAME, fileName, 0);
-    host->setInputSignal(GATE, {1.0f});
+    host->setControl(input("Wave File in"), fileName, 0);
+    feed("Gate", {1.0f});
+  }
+  // Pins are found by name, as a host finds them.
+  int32_t input(const char* name) const {
+    const int32_t pin = host->findPin(name, PIN_INPUT);
+    EXPECT_GE(pin, 0) << "no input named " << name;
+    return pin;
+  }
+  int32_t outputPin(const char* name) const {
+    const int32_t pin = host->findPin(name, PIN_OUTPUT);
+    EXPECT_GE(pin, 0) << "no output named " << name;
+    return pin;
+  }
+  const std::vector<float>& output(const char* name) const { return host->output(outputPin(name)); }
+  void feed(const char* name, std::vector<float> samples) {
+    EXPECT_TRUE(host->setInputSignal(input(name), std::move(samples))) << name;
+  }
+  void setList(const char* name, int32_t item) {
+    EXPECT_TRUE(host->setListValue(input(name), item, 0)) << name;
   }
   void expectRuns(const std::vector<Stretch>& runs) {
-    const std::vector<float>& left = host->output(OUT_LEFT);
-    const std::vector<float>& right = host->output(OUT_RIGHT);
+    const std::vector<float>& left = output("Output L");
+    const std::vector<float>& right = output("Output R");
     for (const Stretch& run : runs) {
       for (int32_t k = 0; k < run.count; ++k) {
         const auto s = static_cast<size_t>(run.first + k);
@@ -126,14 +125,14 @@ class Scenario : public ::testing::Test {
   // Positions read back from the File Pos output, in frames.
   std::vector<double> positions(int32_t lastFrame) const {
     std::vector<double> result;
-    for (float p : host->output(OUT_FILE_POS)) result.push_back(static_cast<double>(p) * lastFrame);
+    for (float p : output("File Pos")) result.push_back(static_cast<double>(p) * lastFrame);
     return result;
   }
 };
 
 const float kStart = 0.1f * 999.0f;  // Start Adj 0.1 of a 1000-frame file
 const float kEnd = 0.9f * 999.0f;    // End Adj 0.9
-const Signal kRange[] = {{START_ADJ, {0.1f}}, {END_ADJ, {0.9f}}, {FILE_POS, {0.5f}}};
+const Signal kRange[] = {{"Start Adj", {0.1f}}, {"End Adj", {0.9f}}, {"File Pos", {0.5f}}};
 
 std::vector<Signal> withRange(std::vector<Signal> signals) {
   signals.insert(signals.begin(), std::begin(kRange), std::end(kRange));
@@ -144,103 +143,108 @@ TEST_F(Scenario, PlaysTheFileAsItsControlsSay) {
   const Case cases[] = {
       {"forward through 2000 frames",
        rampWav(2000),
-       {{REPEAT, 0}},
+       {{"Repeat", 0}},
        {},
        2003,
        {{0, 2000}, silence(2000, 3)}},
       {"forward through 1024 frames",
        rampWav(1024),
-       {{REPEAT, 0}},
+       {{"Repeat", 0}},
        {},
        1027,
        {{0, 1024}, silence(1024, 3)}},
       {"backward from 1999",
        rampWav(2000),
-       {{REPEAT, 0}, {DIRECTION, 1}},
-       {{REWIND, {1.0f, 0.0f}}},
+       {{"Repeat", 0}, {"Direction", 1}},
+       {{"Rewind", {1.0f, 0.0f}}},
        2002,
        {{0, 2000, 1999.0, -1.0}, silence(2000, 2)}},
       {"an off/on gate, negative included",
        rampWav(100),
-       {{REPEAT, 0}},
-       {{GATE, {0, 1, 1, 0, -1, -1, 0}}},
+       {{"Repeat", 0}},
+       {{"Gate", {0, 1, 1, 0, -1, -1, 0}}},
        7,
        {silence(0, 1), {1, 2, 0.0}, silence(3, 1), {4, 2, 2.0}, silence(6, 1)}},
       {"a trigger plays on",
        rampWav(100),
-       {{REPEAT, 0}, {GATE_MODE, 1}},
-       {{GATE, {0, 1, 0}}},
+       {{"Repeat", 0}, {"Gate Mode", 1}},
+       {{"Gate", {0, 1, 0}}},
        6,
        {silence(0, 1), {1, 5, 0.0}}},
       {"rewind, full, forward",
        rampWav(1000),
-       {{REPEAT, 0}},
-       withRange({{REWIND, {0, 0, 0, 1}}}),
+       {{"Repeat", 0}},
+       withRange({{"Rewind", {0, 0, 0, 1}}}),
        6,
        {silence(0, 1), {1, 2, 499.5}, {3, 3, kStart}}},
       {"rewind, full, backward",
        rampWav(1000),
-       {{REPEAT, 0}, {DIRECTION, 1}},
-       withRange({{REWIND, {0, 0, 0, 1}}}),
+       {{"Repeat", 0}, {"Direction", 1}},
+       withRange({{"Rewind", {0, 0, 0, 1}}}),
        6,
        {silence(0, 1), {1, 2, 499.5, -1.0}, {3, 3, kEnd, -1.0}}},
       {"rewind, file pos, forward",
        rampWav(1000),
-       {{REPEAT, 0}, {REWIND_MODE, 1}},
-       withRange({{REWIND, {0, 0, 0, 1}}}),
+       {{"Repeat", 0}, {"Rewind Mode", 1}},
+       withRange({{"Rewind", {0, 0, 0, 1}}}),
        6,
        {silence(0, 1), {1, 2, 499.5}, {3, 3, 499.5}}},
       {"rewind, file pos, backward",
        rampWav(1000),
-       {{REPEAT, 0}, {REWIND_MODE, 1}, {DIRECTION, 1}},
-       withRange({{REWIND, {0, 0, 0, 1}}}),
+       {{"Repeat", 0}, {"Rewind Mode", 1}, {"Direction", 1}},
+       withRange({{"Rewind", {0, 0, 0, 1}}}),
        6,
        {silence(0, 1), {1, 2, 499.5, -1.0}, {3, 3, 499.5, -1.0}}},
       {"rewind on a step from 0 to -1",
        rampWav(1000),
-       {{REPEAT, 0}},
-       withRange({{REWIND, {0, 0, 0, -1}}}),
+       {{"Repeat", 0}},
+       withRange({{"Rewind", {0, 0, 0, -1}}}),
        6,
        {{3, 3, kStart}}},
       {"no rewind on a step from 0.3 to 0.7",
        rampWav(1000),
-       {{REPEAT, 0}},
-       withRange({{REWIND, {0, 0, 0, 0.3f, 0.3f, 0.7f}}}),
+       {{"Repeat", 0}},
+       withRange({{"Rewind", {0, 0, 0, 0.3f, 0.3f, 0.7f}}}),
        8,
        {{3, 5, kStart}}},
       {"a file pos change mid-block",
        rampWav(1000),
-       {{REPEAT, 0}},
-       {{FILE_POS, stepAt(10, 0.25f)}},
+       {{"Repeat", 0}},
+       {{"File Pos", stepAt(10, 0.25f)}},
        16,
        {{0, 10, 0.0}, silence(10, 1), {11, 5, 249.75}}},
       {"start adj above end adj",
        rampWav(1000),
-       {{REPEAT, 0}},
-       {{START_ADJ, {0.6f}}, {END_ADJ, {0.4f}}},
+       {{"Repeat", 0}},
+       {{"Start Adj", {0.6f}}, {"End Adj", {0.4f}}},
        20,
        {silence(0, 20)}},
       {"a file at 44100 Hz on a 48000 Hz host",
        rampWav(1000),
-       {{REPEAT, 0}},
+       {{"Repeat", 0}},
        {},
        900,
        {{0, 900, 0.0, 44100.0f / 48000.0f}},
        48000.0f},
-      {"mono", rampWav(1500, 1, 16), {{REPEAT, 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
-      {"24-bit", rampWav(1500, 2, 24), {{REPEAT, 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
-      {"24-bit mono", rampWav(1500, 1, 24), {{REPEAT, 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
+      {"mono", rampWav(1500, 1, 16), {{"Repeat", 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
+      {"24-bit", rampWav(1500, 2, 24), {{"Repeat", 0}}, {}, 1501, {{0, 1500}, silence(1500, 1)}},
+      {"24-bit mono",
+       rampWav(1500, 1, 24),
+       {{"Repeat", 0}},
+       {},
+       1501,
+       {{0, 1500}, silence(1500, 1)}},
       {"repeat over 0 to 100",
        rampWav(1001),
        {},
-       {{END_ADJ, {0.1f}}},
+       {{"End Adj", {0.1f}}},
        251,
        {at(0, 0, 0.75f), at(50, 50, 0.7625f), at(99, 99, 0.77475f), at(100, 0, 0.75f),
         at(250, 50, 0.7625f)}},
       {"repeat over 5000 to 20000",
        rampWav(20001),
        {},
-       {{START_ADJ, {0.25f}}, {REWIND, {1, 0}}},
+       {{"Start Adj", {0.25f}}, {"Rewind", {1, 0}}},
        15002,
        {at(0, 5000, 0.75f),
         at(999, 5999, 0.99975f),
@@ -251,14 +255,14 @@ TEST_F(Scenario, PlaysTheFileAsItsControlsSay) {
         at(15001, 5001, 0.75025f)}},
       {"use file loop",
        loopedRamp(3001, 1000, 2000),
-       {{USE_FILE_LOOP, 1}},
-       {{START_ADJ, {0.1f}}, {END_ADJ, {0.9f}}, {REWIND, {1, 0}}},
+       {{"Use File Loop", 1}},
+       {{"Start Adj", {0.1f}}, {"End Adj", {0.9f}}, {"Rewind", {1, 0}}},
        1701,
        {at(0, 300, 0.825f), at(1699, 1999, 0.75025f), at(1700, 1000)}},
       {"a trigger plays on under repeat, through a file pos change",
        rampWav(1001),
-       {{GATE_MODE, 1}},
-       {{END_ADJ, {0.1f}}, {GATE, {1, 0}}, {FILE_POS, stepAt(150, 0.05f)}},
+       {{"Gate Mode", 1}},
+       {{"End Adj", {0.1f}}, {"Gate", {1, 0}}, {"File Pos", stepAt(150, 0.05f)}},
        251,
        {at(0, 0, 0.75f), at(99, 99, 0.77475f), at(100, 0, 0.75f), silence(150, 1),
         at(151, 50, 0.7625f), at(250, 49, 0.76225f)}},
@@ -269,8 +273,8 @@ TEST_F(Scenario, PlaysTheFileAsItsControlsSay) {
     settings.sampleRate = c.hostRate;
     settings.blockSize = 64;
     start(c.name, c.wav, settings);
-    for (const ListValue& v : c.lists) host->setListValue(v.pin, v.item, 0);
-    for (const Signal& s : c.signals) host->setInputSignal(s.pin, s.samples);
+    for (const ListValue& v : c.lists) setList(v.list, v.item);
+    for (const Signal& s : c.signals) feed(s.input, s.samples);
     host->render(c.length);
     expectRuns(c.expected);
   }
@@ -292,8 +296,8 @@ TEST_F(Scenario, PitchSetsTheStepAtOneVoltPerOctave) {
   for (const PitchCase& c : cases) {
     SCOPED_TRACE(c.pitch);
     start("pitch", rampWav(3000));
-    host->setListValue(REPEAT, 0, 0);
-    host->setInputSignal(PITCH, {c.pitch});
+    setList("Repeat", 0);
+    feed("Pitch", {c.pitch});
     host->render(40);
     const std::vector<double> p = positions(2999);
     for (size_t i = 1; i < p.size(); ++i) {
@@ -304,24 +308,16 @@ TEST_F(Scenario, PitchSetsTheStepAtOneVoltPerOctave) {
 
 TEST_F(Scenario, PlayLengthIsTheRangeInMillisecondsOverTen) {
   start("play length", rampWav(1001));
-  host->setInputSignal(START_ADJ, {0.25f});
-  host->setInputSignal(END_ADJ, {0.75f});
-  host->setInputSignal(REWIND, {1.0f, 0.0f});
+  feed("Start Adj", {0.25f});
+  feed("End Adj", {0.75f});
+  feed("Rewind", {1.0f, 0.0f});
   host->render(8);
-  for (float length : host->output(OUT_PLAY_LENGTH)) {
+  for (float length : output("Play Length (ms)")) {
     EXPECT_FLOAT_EQ(length, 500 * 100 / 44100.0f);
   }
 }
 
-std::vector<HostCall> sleepSequence(int32_t clock) {
-  std::vector<HostCall> calls;
-  for (int32_t pin = OUT_LEFT; pin <= OUT_PLAY_LENGTH; ++pin) {
-    calls.push_back({HOST_GET_SAMPLE_CLOCK, 0, 0, 0, 0.0f});
-    calls.push_back({HOST_SET_PIN_STATUS, pin, STREAM_ONE_OFF, clock, 0.0f});
-  }
-  calls.push_back({HOST_SLEEP, 0, 0, 0, 0.0f});
-  return calls;
-}
+constexpr const char* kOutputs[] = {"Output L", "Output R", "File Pos", "Play Length (ms)"};
 
 // Block size 64: silence from sample 0 sleeps after the block that takes the count past
 // 1064, the one from 1024 to 1088; a block size of 16 set after open sleeps after the
@@ -338,14 +334,21 @@ TEST_F(Scenario, ASilentModuleAsksToSleepAfterABlockPlus1000Samples) {
     HostSettings settings;
     settings.blockSize = 64;
     start("sleep", rampWav(100), settings);
-    host->setInputSignal(GATE, {0.0f});
+    feed("Gate", {0.0f});
     host->dispatch(MOD_SET_BLOCK_SIZE, 0, c.blockSizeAfterOpen);
     host->render(c.sleepClock);
     host->clearLogs();
     host->render(64);
     EXPECT_EQ(host->sleepClocks(), (std::vector<int64_t>{c.sleepClock}));
     const std::vector<HostCall> calls = host->trace();
-    EXPECT_EQ(calls, sleepSequence(c.sleepClock));
+    std::vector<HostCall> expected;
+    for (const char* name : kOutputs) {
+      expected.push_back({HOST_GET_SAMPLE_CLOCK, 0, 0, 0, 0.0f});
+      expected.push_back(
+          {HOST_SET_PIN_STATUS, outputPin(name), STREAM_ONE_OFF, c.sleepClock, 0.0f});
+    }
+    expected.push_back({HOST_SLEEP, 0, 0, 0, 0.0f});
+    EXPECT_EQ(calls, expected);
     EXPECT_TRUE(host->asleep());
   }
 }
@@ -356,11 +359,11 @@ TEST_F(Scenario, ThePlayLoopHandsOverAfterABlockAndOneSampleOfSilence) {
   HostSettings settings;
   settings.blockSize = 64;
   start("handover", rampWav(100), settings);
-  host->setListValue(REPEAT, 0, 0);
-  host->setInputSignal(GATE, {0.0f});
+  setList("Repeat", 0);
+  feed("Gate", {0.0f});
   std::vector<float> wobble(200);
   for (size_t i = 0; i < wobble.size(); ++i) wobble[i] = 0.5f + 0.001f * static_cast<float>(i % 2);
-  host->setInputSignal(PITCH, wobble);
+  feed("Pitch", wobble);
   host->clearLogs();
   const auto processChanges = [&] {
     int32_t changes = 0;
