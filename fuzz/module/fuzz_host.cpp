@@ -1,23 +1,28 @@
 #include "fuzz_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "fp_control.h"
 #include "sentinel.h"
 
 namespace {
 
-// The module's pins, by index.
-constexpr int kPinCount = 16;
-constexpr int32_t kAudioInputPins[kAudioInputs] = {0, 1, 3, 4, 5, 6};
-constexpr int32_t kFilePin = 2;
-constexpr int32_t kFirstListPin = 7;
-constexpr int32_t kFirstOutputPin = 12;
-constexpr int32_t kOutputLeft = 12;
-constexpr int32_t kOutputRight = 13;
+// The pins the host feeds and reads, by name; the inputs and lists in the script's order.
+constexpr const char* kInputNames[kAudioInputs] = {"Gate",      "Rewind",  "File Pos",
+                                                   "Start Adj", "End Adj", "Pitch"};
+constexpr const char* kListNames[kListPins] = {"Direction", "Repeat", "Use File Loop",
+                                               "Rewind Mode", "Gate Mode"};
+constexpr const char* kOutputNames[kOutputs] = {"Output L", "Output R", "File Pos",
+                                                "Play Length (ms)"};
+constexpr int32_t kLeft = 0;
+constexpr int32_t kRight = 1;
+// Guards against a module that never stops describing pins.
+constexpr int32_t kMostPins = 256;
 
 // Samples past the block, which no call may write.
 constexpr int32_t kGuard = 8;
@@ -50,7 +55,7 @@ float sampleOf(const InputSignal& signal, int32_t i, int32_t count) {
 
 }  // namespace
 
-FuzzHost::FuzzHost(const ModuleExports& exports, const HostSetup& setup, const ScratchFiles& files)
+FuzzHost::FuzzHost(const ModuleLibrary& library, const HostSetup& setup, const ScratchFiles& files)
     : callerFpState_(platform::currentFpState()), setup_(setup), files_(files) {
   // What audio hosts commonly set on their audio threads, so that denormals cost nothing.
   constexpr uint32_t kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
@@ -59,61 +64,74 @@ FuzzHost::FuzzHost(const ModuleExports& exports, const HostSetup& setup, const S
         {callerFpState_.x87Control, callerFpState_.mxcsr | kFlushToZero | kDenormalsAreZero});
   }
   ModuleInfo info{};
-  if (exports.getModuleProperties(0, &info) != 1) std::abort();
-  record_ = exports.makeModule(0, MODULE_INTERFACE_LEVEL, &FuzzHost::callback,
-                               reinterpret_cast<intptr_t>(this));
-  if (!record_ || record_->magic != HOST_RECORD_MAGIC) std::abort();
-  dispatch(MOD_SET_SAMPLE_RATE, 0, 0, nullptr, setup_.sampleRate);
-  dispatch(MOD_SET_BLOCK_SIZE, 0, setup_.blockSize, nullptr, 0.0f);
-  dispatch(MOD_OPEN, 0, 0, nullptr, 0.0f);
+  if (library.getModuleProperties()(0, &info) != 1) std::abort();
+  if (host_.make(library.makeModule(), 0) != BareHost::Made::kInstance) std::abort();
+  host_.dispatch(MOD_SET_SAMPLE_RATE, 0, 0, nullptr, setup_.sampleRate);
+  host_.dispatch(MOD_SET_BLOCK_SIZE, 0, setup_.blockSize);
+  // The module asks for the pin count while it opens; its variables are written after.
+  findPins();
+  host_.dispatch(MOD_OPEN);
   connectPins();
   load(FileChoice::kWave);
-  sendStatus(0, STREAM_RUN);
+  sendStatus(inputPins_[0], STREAM_RUN);
 }
 
 FuzzHost::~FuzzHost() {
-  if (dispatch(MOD_CLOSE, 0, 0, nullptr, 0.0f) != 1) std::abort();
+  if (host_.close() != 1) std::abort();
   platform::loadFpState(callerFpState_);
 }
 
-intptr_t FuzzHost::dispatch(int32_t opcode, int32_t index, int32_t value, void* pointer,
-                            float floatArg) {
-  return record_->dispatcherEntry(record_, opcode, index, value, pointer, floatArg);
+int32_t FuzzHost::pinNamed(const char* name, int32_t direction, int32_t datatype) const {
+  const int32_t pin = host_.findPin(name, direction, datatype);
+  if (pin < 0) {
+    std::fprintf(stderr, "the module has no pin named %s of the type fed here\n", name);
+    std::abort();
+  }
+  return pin;
+}
+
+// Every pin the host feeds or reads, found by name and type, or nothing here can be fed.
+void FuzzHost::findPins() {
+  host_.learnPins(kMostPins);
+  for (int i = 0; i < kAudioInputs; ++i) {
+    inputPins_[i] = pinNamed(kInputNames[i], PIN_INPUT, DT_AUDIO);
+  }
+  for (int i = 0; i < kListPins; ++i) listPins_[i] = pinNamed(kListNames[i], PIN_INPUT, DT_ENUM);
+  for (int i = 0; i < kOutputs; ++i) {
+    outputPins_[i] = pinNamed(kOutputNames[i], PIN_OUTPUT, DT_AUDIO);
+  }
+  filePin_ = pinNamed("Wave File in", PIN_INPUT, DT_TEXT);
+  for (size_t pin = 0; pin < host_.pins().size(); ++pin) {
+    if (host_.pins()[pin].direction == PIN_INPUT) everyInput_.push_back(static_cast<int32_t>(pin));
+  }
 }
 
 // Every pin gets what a host gives it: a buffer of its own for an audio pin, the chosen item
 // for a list, a name for the file pin.
 void FuzzHost::connectPins() {
-  for (int32_t pin = 0; pin < kPinCount; ++pin) {
-    PinInfo info{};
-    if (dispatch(MOD_GET_PIN_PROPERTIES, pin, 0, &info, 0.0f) != 1) std::abort();
-    variables_[pin] = info.variableAddress;
-    if (!info.variableAddress) continue;
-    if (info.datatype == DT_AUDIO) {
-      buffers_[pin].assign(static_cast<size_t>(setup_.blockSize) + kGuard, 0.0f);
-      *static_cast<float**>(info.variableAddress) = buffers_[pin].data();
-    } else if (info.datatype == DT_TEXT) {
-      *static_cast<const char**>(info.variableAddress) = "input.wav";
-    }
+  const auto length = static_cast<size_t>(setup_.blockSize) + kGuard;
+  bool bound = host_.setVariable(filePin_, "input.wav");
+  for (int i = 0; i < kAudioInputs; ++i) {
+    inputs_[i].assign(length, 0.0f);
+    bound = bound && host_.setVariable(inputPins_[i], inputs_[i].data());
   }
-  // The audio pins are where the module's pin table puts them, or nothing here can be fed.
-  for (int32_t pin : kAudioInputPins) {
-    if (buffers_[pin].empty()) std::abort();
+  for (int i = 0; i < kOutputs; ++i) {
+    outputs_[i].assign(length, 0.0f);
+    bound = bound && host_.setVariable(outputPins_[i], outputs_[i].data());
   }
-  for (int32_t pin = kFirstOutputPin; pin < kPinCount; ++pin) {
-    if (buffers_[pin].empty()) std::abort();
+  for (int i = 0; i < kListPins; ++i) {
+    bound = bound && host_.setVariable(listPins_[i], setup_.lists[i]);
   }
-  for (int32_t i = 0; i < kListPins; ++i) {
-    if (void* variable = variables_[kFirstListPin + i]) {
-      *static_cast<int16_t*>(variable) = setup_.lists[i];
-    }
-  }
+  if (!bound) std::abort();  // a pin without a variable of the module's
+}
+
+bool FuzzHost::isOutput(int32_t pin) const {
+  return std::find(std::begin(outputPins_), std::end(outputPins_), pin) != std::end(outputPins_);
 }
 
 void FuzzHost::sendStatus(int32_t pin, int32_t status) {
-  ModuleEvent event{0, EVENT_PIN_STATUS, status, 0, pin};
   const platform::FpState before = platform::currentFpState();
-  record_->eventEntry(record_->self, &event);
+  host_.sendStatus(pin, status);
   checkFpStateIs(before);
   sleeping_ = false;
 }
@@ -121,16 +139,19 @@ void FuzzHost::sendStatus(int32_t pin, int32_t status) {
 void FuzzHost::load(FileChoice file) {
   resolvedPath_ = files_.path(file).c_str();
   fileMissing_ = file != FileChoice::kWave;
-  sendStatus(kFilePin, STREAM_ONE_OFF);
+  sendStatus(filePin_, STREAM_ONE_OFF);
 }
 
 void FuzzHost::prepare(const BlockStep& step) {
-  if (step.changesList && variables_[step.listPin]) {
-    *static_cast<int16_t*>(variables_[step.listPin]) = step.listValue;
-    sendStatus(step.listPin, STREAM_ONE_OFF);
+  if (step.changesList) {
+    host_.setVariable(listPins_[step.list], step.listValue);
+    sendStatus(listPins_[step.list], STREAM_ONE_OFF);
   }
   if (step.reloads) load(step.file);
-  if (step.sendsStatus) sendStatus(step.statusPin, step.status);
+  if (step.sendsStatus) {
+    sendStatus(everyInput_[static_cast<size_t>(step.statusInput) % everyInput_.size()],
+               step.status);
+  }
   feed(step);
 }
 
@@ -147,9 +168,9 @@ void FuzzHost::process(const std::vector<int32_t>& calls) {
 }
 
 void FuzzHost::expectSameOutputsAs(const FuzzHost& twin, int32_t block) const {
-  for (int32_t pin = kFirstOutputPin; pin < kPinCount; ++pin) {
-    const std::vector<float>& ours = buffers_[pin];
-    const std::vector<float>& theirs = twin.buffers_[pin];
+  for (int32_t k = 0; k < kOutputs; ++k) {
+    const std::vector<float>& ours = outputs_[k];
+    const std::vector<float>& theirs = twin.outputs_[k];
     for (size_t s = 0; s < ours.size(); ++s) {
       uint32_t a, b;
       std::memcpy(&a, &ours[s], sizeof a);
@@ -158,8 +179,8 @@ void FuzzHost::expectSameOutputsAs(const FuzzHost& twin, int32_t block) const {
       std::fprintf(stderr,
                    "twin mismatch: block %d, output pin %d, sample %zu: %.9g (0x%08x) played in "
                    "one or two calls, %.9g (0x%08x) in smaller ones\n",
-                   block, pin, s, static_cast<double>(ours[s]), a, static_cast<double>(theirs[s]),
-                   b);
+                   block, outputPins_[k], s, static_cast<double>(ours[s]), a,
+                   static_cast<double>(theirs[s]), b);
       std::abort();
     }
   }
@@ -167,67 +188,58 @@ void FuzzHost::expectSameOutputsAs(const FuzzHost& twin, int32_t block) const {
 
 void FuzzHost::feed(const BlockStep& step) {
   for (int i = 0; i < kAudioInputs; ++i) {
-    std::vector<float>& buffer = buffers_[kAudioInputPins[i]];
+    std::vector<float>& buffer = inputs_[i];
     for (int32_t s = 0; s < setup_.blockSize; ++s) {
       buffer[static_cast<size_t>(s)] = sampleOf(step.inputs[i], s, setup_.blockSize);
     }
   }
-  for (int32_t pin = kFirstOutputPin; pin < kPinCount; ++pin) {
-    for (float& sample : buffers_[pin]) sample = sentinel();
+  for (std::vector<float>& output : outputs_) {
+    for (float& sample : output) sample = sentinel();
   }
 }
 
 void FuzzHost::processCall(int32_t start, int32_t count, bool checksAll) {
   const platform::FpState before = platform::currentFpState();
-  record_->processEntry(record_->self, start, count);
+  host_.process(start, count);
   checkFpStateIs(before);
   const int32_t writtenTo = start + count;
-  const auto size = static_cast<int32_t>(buffers_[kFirstOutputPin].size());
+  const auto size = static_cast<int32_t>(outputs_[0].size());
   checkOutputs(checksAll ? 0 : start, writtenTo, checksAll ? size : writtenTo + kGuard);
 }
 
 // Earlier calls of the block wrote up to `start`; this one up to `writtenTo` and no further
 // (checked up to `checkedTo`).
 void FuzzHost::checkOutputs(int32_t start, int32_t writtenTo, int32_t checkedTo) const {
-  for (int32_t pin = kFirstOutputPin; pin < kPinCount; ++pin) {
-    const std::vector<float>& buffer = buffers_[pin];
+  for (const std::vector<float>& buffer : outputs_) {
     for (int32_t s = start; s < checkedTo; ++s) {
       if (isSentinel(buffer[static_cast<size_t>(s)]) != (s >= writtenTo)) std::abort();
     }
   }
-  for (int32_t pin : {kOutputLeft, kOutputRight}) {
+  for (int32_t k : {kLeft, kRight}) {
     for (int32_t s = start; s < writtenTo; ++s) {
-      const float sample = buffers_[pin][static_cast<size_t>(s)];
+      const float sample = outputs_[k][static_cast<size_t>(s)];
       if (!std::isfinite(sample) || std::fabs(sample) > kLargestOutput) std::abort();
       if (fileMissing_ && sample != 0.0f) std::abort();
     }
   }
 }
 
-intptr_t QUORREL_CDECL FuzzHost::callback(HostRecord* record, int32_t opcode, int32_t index,
-                                          int32_t value, intptr_t pointer, float) {
-  FuzzHost* host = reinterpret_cast<FuzzHost*>(record->hostHandle);
-  if (record != host->record_) std::abort();
-  return host->answer(opcode, index, value, pointer);
-}
-
-intptr_t FuzzHost::answer(int32_t opcode, int32_t index, int32_t value, intptr_t pointer) {
+intptr_t FuzzHost::answer(const HostRecord* record, int32_t opcode, int32_t index, int32_t value,
+                          intptr_t pointer, float) {
+  if (record != host_.record()) std::abort();
   switch (opcode) {
     case HOST_GET_PIN_COUNT:
-      return kPinCount;
+      return static_cast<intptr_t>(host_.pins().size());
     case HOST_GET_SAMPLE_CLOCK:
       return clock_;
     case HOST_SET_PIN_STATUS:
-      if (index < kFirstOutputPin || index >= kPinCount || value < STREAM_STOP ||
-          value > STREAM_RUN) {
-        std::abort();
-      }
+      if (!isOutput(index) || value < STREAM_STOP || value > STREAM_RUN) std::abort();
       return 0;
     case HOST_SLEEP:
       sleeping_ = setup_.honoursSleep;
       return 0;
     case HOST_RESOLVE_FILENAME: {
-      if (index != kFilePin || value <= 0 || !pointer) std::abort();
+      if (index != filePin_ || value <= 0 || !pointer) std::abort();
       char* path = reinterpret_cast<char*>(pointer);
       std::strncpy(path, resolvedPath_, static_cast<size_t>(value) - 1);
       path[value - 1] = '\0';

@@ -1,30 +1,28 @@
-// A host of the fewest parts: it drives one instance of the module library through the two
-// exports and the interface header alone, as a host application would and as a careless one
-// might, and aborts on anything a host could not live with: an output slot left unwritten
-// or written outside the call's range, an audio output not finite or beyond full scale, or
-// not silent while no file is loaded, a floating-point setting not given back, a host call
-// no module should make. Two of them, fed alike but cut into other process calls, must
+// A host of the fewest parts: it drives one instance of the module library through the bare
+// host, which sees the interface header alone, its pins found by name, as a host application
+// would and as a careless one might, and aborts on anything a host could not live with: an output
+// slot left unwritten or written outside the call's range, an audio output not finite or beyond
+// full scale, or not silent while no file is loaded, a floating-point setting not given back, a
+// host call no module should make. Two of them, fed alike but cut into other process calls, must
 // give the same bits on every output.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "bare_host.h"
 #include "fp_control.h"
 #include "fuzz_script.h"
-#include "module_abi.h"
+#include "module_library.h"
 #include "scratch_files.h"
 
-struct ModuleExports {
-  GetModulePropertiesFn getModuleProperties;
-  MakeModuleFn makeModule;
-};
+constexpr int kOutputs = 4;  // Output L, Output R, File Pos, Play Length (ms)
 
-class FuzzHost {
+class FuzzHost : private HostAnswers {
  public:
   // Makes and opens an instance, connects every pin and loads the input's WAVE file, under
   // the host's floating-point settings.
-  FuzzHost(const ModuleExports& exports, const HostSetup& setup, const ScratchFiles& files);
+  FuzzHost(const ModuleLibrary& library, const HostSetup& setup, const ScratchFiles& files);
   ~FuzzHost();  // closes the instance and puts back the settings found
   FuzzHost(const FuzzHost&) = delete;
   FuzzHost& operator=(const FuzzHost&) = delete;
@@ -43,11 +41,12 @@ class FuzzHost {
   void expectSameOutputsAs(const FuzzHost& twin, int32_t block) const;
 
  private:
-  static intptr_t QUORREL_CDECL callback(HostRecord* record, int32_t opcode, int32_t index,
-                                         int32_t value, intptr_t pointer, float floatArg);
-  intptr_t answer(int32_t opcode, int32_t index, int32_t value, intptr_t pointer);
-  intptr_t dispatch(int32_t opcode, int32_t index, int32_t value, void* pointer, float floatArg);
+  intptr_t answer(const HostRecord* record, int32_t opcode, int32_t index, int32_t value,
+                  intptr_t pointer, float floatArg) override;
+  int32_t pinNamed(const char* name, int32_t direction, int32_t datatype) const;
+  void findPins();
   void connectPins();
+  bool isOutput(int32_t pin) const;
   void sendStatus(int32_t pin, int32_t status);
   void load(FileChoice file);
   void feed(const BlockStep& step);
@@ -57,9 +56,15 @@ class FuzzHost {
   const platform::FpState callerFpState_;
   const HostSetup setup_;
   const ScratchFiles& files_;
-  HostRecord* record_ = nullptr;
-  std::vector<float> buffers_[16];
-  void* variables_[16] = {};
+  BareHost host_{*this};
+  // Pins by what they carry: the inputs in the script's order, its lists, and the outputs.
+  int32_t inputPins_[kAudioInputs] = {};
+  int32_t listPins_[kListPins] = {};
+  int32_t outputPins_[kOutputs] = {};
+  int32_t filePin_ = -1;
+  std::vector<int32_t> everyInput_;  // every input pin, in the module's order
+  std::vector<float> inputs_[kAudioInputs];
+  std::vector<float> outputs_[kOutputs];
   const char* resolvedPath_ = "";
   int32_t clock_ = 0;
   bool sleeping_ = false;

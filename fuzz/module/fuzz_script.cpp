@@ -69,10 +69,10 @@ BlockStep takeStep(ByteSource& in, int32_t blockSize) {
   const unsigned argument = in.take();
   const unsigned split = in.take();
   step.sendsStatus = actions & 1;
-  step.statusPin = static_cast<int32_t>(argument % 12);
-  step.status = pick(kStatuses, argument / 12);
+  step.statusInput = static_cast<int32_t>(argument % kInputPins);
+  step.status = pick(kStatuses, argument / kInputPins);
   step.changesList = actions & 2;
-  step.listPin = 7 + static_cast<int32_t>(argument % kListPins);
+  step.list = static_cast<int32_t>(argument % kListPins);
   step.listValue = pick(kListValues, argument / kListPins);
   step.reloads = actions & 4;
   step.file = static_cast<FileChoice>((actions >> 3) % 3);

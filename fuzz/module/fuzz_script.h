@@ -15,6 +15,8 @@ constexpr int32_t kMaxBlocks = 64;
 constexpr int32_t kMaxSamples = 65536;
 constexpr int kAudioInputs = 6;  // Gate, Rewind, File Pos, Start Adj, End Adj, Pitch
 constexpr int kListPins = 5;     // Direction, Repeat, Use File Loop, Rewind Mode, Gate Mode
+// Every input pin a status event may name: the audio inputs, the file pin and the lists.
+constexpr int kInputPins = kAudioInputs + 1 + kListPins;
 constexpr size_t kSetupBytes = 4 + kListPins + 1;
 constexpr size_t kStepBytes = 2 * kAudioInputs + 3;
 
@@ -41,11 +43,11 @@ enum class FileChoice { kWave, kMissing, kFolder };
 
 struct BlockStep {
   InputSignal inputs[kAudioInputs];
-  bool sendsStatus;  // a status event on input pin statusPin
-  int32_t statusPin;
+  bool sendsStatus;  // a status event on the statusInput-th input pin, in the module's order
+  int32_t statusInput;
   int32_t status;
-  bool changesList;  // list pin listPin takes listValue, with a one-off status event
-  int32_t listPin;
+  bool changesList;  // list `list` (as in HostSetup) takes listValue, with a one-off status event
+  int32_t list;
   int16_t listValue;
   bool reloads;  // a status event on the file pin, naming `file`
   FileChoice file;

@@ -10,29 +10,24 @@
 #include <memory>
 #include <string>
 
-#include "dynamic_library.h"
 #include "fuzz_host.h"
 #include "fuzz_script.h"
+#include "module_library.h"
 #include "scratch_files.h"
 
 namespace {
 
-const ModuleExports& moduleExports() {
-  static std::unique_ptr<platform::DynamicLibrary> library;
-  static ModuleExports exports{};
+const ModuleLibrary& moduleLibrary() {
+  static std::shared_ptr<ModuleLibrary> library;
   if (!library) {
     std::string error;
-    library = platform::DynamicLibrary::load(QUORREL_LIBRARY_PATH, error);
+    library = ModuleLibrary::load(QUORREL_LIBRARY_PATH, error);
     if (!library) {
       std::fprintf(stderr, "cannot load %s: %s\n", QUORREL_LIBRARY_PATH, error.c_str());
       std::abort();
     }
-    exports.getModuleProperties =
-        reinterpret_cast<GetModulePropertiesFn>(library->symbol("getModuleProperties"));
-    exports.makeModule = reinterpret_cast<MakeModuleFn>(library->symbol("makeModule"));
-    if (!exports.getModuleProperties || !exports.makeModule) std::abort();
   }
-  return exports;
+  return *library;
 }
 
 }  // namespace
@@ -40,8 +35,8 @@ const ModuleExports& moduleExports() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FuzzScript script = parseScript(data, size);
   const ScratchFiles files(script.wave, script.waveBytes);
-  FuzzHost host(moduleExports(), script.setup, files);
-  FuzzHost twin(moduleExports(), script.setup, files);
+  FuzzHost host(moduleLibrary(), script.setup, files);
+  FuzzHost twin(moduleLibrary(), script.setup, files);
   const int32_t blockSize = script.setup.blockSize;
   for (size_t block = 0; block < script.steps.size(); ++block) {
     const BlockStep& step = script.steps[block];
