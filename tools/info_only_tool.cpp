@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "info_tool.h"
+#include "program_path.h"
 #include "tool_version.h"
 #include "usage_error.h"
 
@@ -20,6 +21,12 @@ constexpr const char* kWhatItLacks =
 
 int runInfoOnlyTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                     std::ostream& err) {
+  if (!platform::commandLineFitsArgv()) {
+    err << "quorrel-render: warning: the command line holds characters that the system's code "
+           "page lacks, and Windows passed a look-alike or '?' for each: a file named with one "
+           "is not found, and the module could not open it either; rename such files and "
+           "folders\n";
+  }
   if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, in, out, err);
   CLI::App app(
       "Says for each WAVE file whether the Quorrel module plays it, and why not:\n"

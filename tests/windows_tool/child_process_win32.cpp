@@ -11,19 +11,25 @@ namespace {
 
 // Quoted as the C runtime splits a command line: backslashes are doubled only where a
 // quote follows them.
-std::string quoted(const std::string& arg) {
-  std::string text = "\"";
+std::wstring quoted(const std::wstring& arg) {
+  std::wstring text = L"\"";
   size_t slashes = 0;
-  for (const char c : arg) {
-    if (c == '\\') {
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
       ++slashes;
       continue;
     }
-    text.append(c == '"' ? slashes * 2 + 1 : slashes, '\\');
+    text.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
     slashes = 0;
     text += c;
   }
-  return text.append(slashes * 2, '\\') + "\"";
+  return text.append(slashes * 2, L'\\') + L"\"";
+}
+
+std::wstring wide(const std::string& ansi) {
+  wchar_t text[4096] = {};
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, text, 4096);
+  return text;
 }
 
 HANDLE inheritable(const std::string& path, DWORD access, DWORD disposition) {
@@ -44,11 +50,17 @@ std::string printed(const std::string& path) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
-  std::string line = quoted(program);
-  for (const std::string& arg : args) line += " " + quoted(arg);
+  std::vector<std::wstring> wideArgs;
+  for (const std::string& arg : args) wideArgs.push_back(wide(arg));
+  return runProgram(wide(program), wideArgs);
+}
+
+ProgramRun runProgram(const std::wstring& program, const std::vector<std::wstring>& args) {
+  std::wstring line = quoted(program);
+  for (const std::wstring& arg : args) line += L" " + quoted(arg);
   const std::string outPath = testPath("child-out.txt");
   const std::string errPath = testPath("child-err.txt");
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
@@ -56,7 +68,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   startup.hStdError = inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION process{};
   ProgramRun run;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                      &process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;

@@ -127,6 +127,20 @@ TEST_F(WindowsTool, InfoTellsOfEachFileAndExitsWithWhetherAllPlay) {
   }
 }
 
+TEST_F(WindowsTool, WarnsOfANameTheCodePageCannotCarry) {
+  const InfoFiles files;
+  const std::wstring tool(files.unpacked.tool.begin(), files.unpacked.tool.end());
+  const std::wstring folder(files.unpacked.folder.begin(), files.unpacked.folder.end());
+  const std::string warning =
+      "warning: the command line holds characters that the system's code page lacks";
+  const ProgramRun lost = runProgram(tool, {L"--info", folder + L"\\\u03a9mega \u4e2d.wav"});
+  EXPECT_EQ(lost.exitCode, 1);
+  EXPECT_NE(lost.err.find(warning), std::string::npos) << lost.err;
+  const ProgramRun fits = runProgram(files.unpacked.tool, {"--info", files.plays});
+  EXPECT_EQ(fits.exitCode, 0) << fits.err;
+  EXPECT_EQ(fits.err.find(warning), std::string::npos) << fits.err;
+}
+
 TEST_F(WindowsTool, JsonNamesEachFileInUtf8) {
   const InfoFiles files;
   const ProgramRun run =
