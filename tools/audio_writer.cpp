@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "descriptor_stream.h"
 #include "float_fmt_chunk.h"
 #include "little_endian.h"
 #include "wave_format.h"
@@ -142,6 +143,16 @@ struct WaveWriter::Stream {
   static sf_count_t tell(void* data) { return of(data).position; }
 };
 
+namespace {
+
+// libsndfile tells only that a write through a stream fell short ("No Error."); a stream of
+// ours keeps the system's reason.
+std::string reasonOf(const WaveWriter::Stream* stream, const std::string& otherwise) {
+  return stream == nullptr ? otherwise : streamFailure(stream->out, otherwise);
+}
+
+}  // namespace
+
 int WaveWriter::frameBytes(SampleFormat format) {
   static const int bytes[] = {8, 4, 6};  // two channels of float, 16 or 24 bits
   return bytes[static_cast<int>(format)];
@@ -171,7 +182,7 @@ SF_INFO waveInfo(int64_t dataBytes, int sampleRate, SampleFormat format) {
 
 bool WaveWriter::open(SoundFile file, std::string& error) {
   if (file == nullptr) {
-    error = sf_strerror(nullptr);
+    error = soundFileReason(nullptr);
     return false;
   }
   file_ = std::move(file);
@@ -248,7 +259,7 @@ bool WaveWriter::take(const RenderedBlock& block) {
     written = sf_writef_int(file_.get(), frames.data(), count);
   }
   if (written != count) {
-    error_ = sf_strerror(file_.get());
+    error_ = reasonOf(stream_.get(), soundFileReason(file_.get()));
     return false;
   }
   if (stream_ != nullptr && !stream_->sent) {
@@ -264,11 +275,11 @@ bool WaveWriter::finish(std::string& error) {
   }
   if (stream_ != nullptr && !stream_->sent) stream_->send(0, format_ == SampleFormat::Float);
   if (sf_close(file_.release()) != 0 || !rewriteFloatFmt()) {
-    error = "could not be completed";
+    error = reasonOf(stream_.get(), "could not be completed");
     return false;
   }
   if (stream_ != nullptr && !stream_->out.flush()) {
-    error = "the stream could not be written";
+    error = reasonOf(stream_.get(), "a write failed");
     return false;
   }
   return true;

@@ -52,16 +52,6 @@ struct CsvOutput {
   std::unique_ptr<PositionCsv> rows;
 };
 
-// libsndfile puts its own words before the system's reason ("System error : No space left on
-// device."); the user is told the reason alone, as for the other outputs.
-std::string systemReason(std::string text) {
-  const std::string lead = "System error : ";
-  if (text.rfind(lead, 0) != 0) return text;
-  text.erase(0, lead.size());
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
-
 class Run {
  public:
   Run(const RenderOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
@@ -225,12 +215,11 @@ class Run {
     return true;
   }
 
-  // Onto a stream, the stream's own reason is the one to tell.
   std::string waveFailure(const std::string& error) {
     if (options_.output == kStandardStream) {
-      return "-o -: standard output cannot be written: " + streamFailure(out_, systemReason(error));
+      return "-o -: standard output cannot be written: " + error;
     }
-    return options_.output + ": " + streamFailure(device_, systemReason(error));
+    return options_.output + ": " + error;
   }
 
   // Every output is completed before any is renamed into place.
