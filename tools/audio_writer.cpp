@@ -42,26 +42,43 @@ float decoded(int64_t sample, float scale) {
   return inward;
 }
 
-}  // namespace
-
 // Rounding toward zero while reading can leave a value of the widest samples just
 // short of the nearest integer; the sample that reads back as this very value wins.
-int32_t integerSample(float value, int bits) {
-  const float scale = bits == 16 ? SCALE_16 : SCALE_24;
-  const int64_t top = (int64_t{1} << (bits - 1)) - 1;
-  if (std::isnan(value)) return 0;
-  const double quotient = std::clamp(static_cast<double>(value) / scale, -top - 1.0, top + 0.0);
+template <int kBits>
+inline int32_t sampleFor(float value) {
+  constexpr float kScale = kBits == 16 ? SCALE_16 : SCALE_24;
+  constexpr int32_t kTop = (1 << (kBits - 1)) - 1;
+  // NaN goes to 0 with the comparisons below all false.
+  const double clamped = std::clamp(static_cast<double>(value) / kScale, -kTop - 1.0, kTop + 0.0);
+  const double quotient = clamped == clamped ? clamped : 0.0;
   // Halves away from zero, as llround, without its call.
-  const int64_t nearest = static_cast<int64_t>(quotient + (quotient < 0.0 ? -0.5 : 0.5));
+  const auto nearest = static_cast<int32_t>(quotient + (quotient < 0.0 ? -0.5 : 0.5));
   // Reading rounds toward zero, so only the neighbour further out can read back as the
   // value where the nearest does not; no two samples read back alike, so where it does,
   // the nearest does not. Tried on every sample: a branch on which of them wins costs
   // more than the try, since that changes from sample to sample.
-  const int64_t outward = nearest + (value < 0.0f ? -1 : 1);
-  const bool outwardFits = outward >= -top - 1 && outward <= top;
-  const bool takeOutward = decoded(outwardFits ? outward : nearest, scale) == value && outwardFits;
-  const int64_t sample = takeOutward ? outward : nearest;
-  return static_cast<int32_t>(sample);
+  const int32_t outward = nearest + (value < 0.0f ? -1 : 1);
+  const bool outwardFits = outward >= -kTop - 1 && outward <= kTop;
+  const bool takeOutward = decoded(outwardFits ? outward : nearest, kScale) == value && outwardFits;
+  return takeOutward ? outward : nearest;
+}
+
+// libsndfile takes integers in the top bits of an int and writes them unchanged.
+template <int kBits>
+void interleaveTopBits(const RenderedBlock& block, std::vector<int>& frames) {
+  frames.resize(2 * static_cast<size_t>(block.length));
+  for (int32_t i = 0; i < block.length; ++i) {
+    frames[2 * i] =
+        static_cast<int>(static_cast<uint32_t>(sampleFor<kBits>(block.left[i])) << (32 - kBits));
+    frames[2 * i + 1] =
+        static_cast<int>(static_cast<uint32_t>(sampleFor<kBits>(block.right[i])) << (32 - kBits));
+  }
+}
+
+}  // namespace
+
+int32_t integerSample(float value, int bits) {
+  return bits == 16 ? sampleFor<16>(value) : sampleFor<24>(value);
 }
 
 // libsndfile seeks back to write a WAVE header's lengths once the data is written,
@@ -245,17 +262,12 @@ bool WaveWriter::take(const RenderedBlock& block) {
     }
     written = sf_writef_float(file_.get(), frames.data(), count);
   } else {
-    // libsndfile takes integers in the top bits of an int and writes them unchanged.
-    const int shift = 32 - encoding.bits;
-    auto topBits = [&](float value) {
-      return static_cast<int>(static_cast<uint32_t>(integerSample(value, encoding.bits)) << shift);
-    };
-    std::vector<int>& frames = ints_;
-    frames.resize(2 * static_cast<size_t>(block.length));
-    for (int32_t i = 0; i < block.length; ++i) {
-      frames[2 * i] = topBits(block.left[i]);
-      frames[2 * i + 1] = topBits(block.right[i]);
+    if (encoding.bits == 16) {
+      interleaveTopBits<16>(block, ints_);
+    } else {
+      interleaveTopBits<24>(block, ints_);
     }
+    std::vector<int>& frames = ints_;
     written = sf_writef_int(file_.get(), frames.data(), count);
   }
   if (written != count) {
