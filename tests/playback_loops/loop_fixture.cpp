@@ -69,6 +69,13 @@ void LoopFixture::pinStatus(int32_t pin, int32_t status) {
   module->record()->eventEntry(module->record()->self, &event);
 }
 
+void LoopFixture::setList(int32_t pin, int16_t value) {
+  PinInfo info{};
+  ASSERT_TRUE(module->getPinProperties(pin, &info));
+  *static_cast<int16_t*>(info.variableAddress) = value;
+  pinStatus(pin, STREAM_ONE_OFF);
+}
+
 void LoopFixture::run(int32_t start, int32_t count) {
   module->record()->processEntry(module->record()->self, start, count);
 }

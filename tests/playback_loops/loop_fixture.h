@@ -43,6 +43,9 @@ class LoopFixture : public ::testing::Test {
   // test fails reads or changes the file while it plays.
   platform::MemoryFile* readFromMemory(const TestWav& wav);
   void pinStatus(int32_t pin, int32_t status);
+  // A list pin set as a host sets it: through the address its description hands out, with
+  // a one-off status event on the pin.
+  void setList(int32_t pin, int16_t value);
   // Makes an input stream, which installs the play loop of the given Repeat setting.
   void stream(bool repeatOn);
   void dispatch(int32_t opcode, int32_t value = 0, float floatArg = 0.0f);

@@ -101,6 +101,7 @@ TEST_F(PlayLoop, RewindGoesToTheRangeOrToFilePosOnAStepAwayFromZero) {
       {"file pos, backward", 1, 1, {0, 0, 0, 1}, 3, filePos},
       {"a step from 0 to -1 rewinds", 0, 0, {0, 0, 0, -1}, 3, startPos},
       {"a held rewind rewinds once", 0, 0, {0, 0, 0, 1}, 5, startPos + 2.0},
+      {"a second step away from zero rewinds again", 0, 0, {0, 0, 0, 1, 0, 1}, 5, startPos},
       {"a step from 0.3 to 0.7 does not", 0, 0, {0, 0, 0, 0.3f, 0.3f, 0.7f}, 5, startPos + 2.0},
   };
   for (const Case& c : cases) {
@@ -117,17 +118,27 @@ TEST_F(PlayLoop, RewindGoesToTheRangeOrToFilePosOnAStepAwayFromZero) {
   }
 }
 
+// In Trigger mode the silent sample of the change stops play until the next edge of the
+// gate, however long the gate is held.
 TEST_F(PlayLoop, AFilePosChangeMidBlockCostsOneSilentSampleAndMovesThePosition) {
   struct Case {
     const char* name;
     int16_t gateMode;
-    bool resumes;
+    std::vector<float> gate;  // the last value held
+    int32_t resumesAt;        // the first sample to play from the new position, if any
   };
-  for (const Case& c : {Case{"off/on resumes", 0, true}, Case{"trigger waits", 1, false}}) {
+  const std::vector<float> retrigger = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  const Case cases[] = {
+      {"off/on resumes", 0, {1}, 11},
+      {"trigger waits", 1, {1, 0}, -1},
+      {"trigger waits while the gate is held", 1, {1}, -1},
+      {"trigger resumes on the next edge", 1, retrigger, 13},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start(1000, 16);
     module->settings.gateMode = c.gateMode;
-    setSignal(GATE, {1, c.gateMode == 0 ? 1.0f : 0.0f});
+    setSignal(GATE, c.gate);
     setFrom(FILE_POS, 10, 0.25f);
     runAll();
     expectPosition(9, 9.0);
@@ -135,11 +146,9 @@ TEST_F(PlayLoop, AFilePosChangeMidBlockCostsOneSilentSampleAndMovesThePosition) 
     const double moved = static_cast<float>(999 * 0.25f);
     EXPECT_FLOAT_EQ(outputs[POS_OUT][10], static_cast<float>(moved / 999.0))
         << "the sample of the change already shows the new position";
-    if (c.resumes) {
-      expectPosition(11, moved);
-    } else {
-      expectSilent(11);
-    }
+    const int32_t resumesAt = c.resumesAt < 0 ? 16 : c.resumesAt;
+    for (int32_t i = 11; i < resumesAt; ++i) expectSilent(i);
+    for (int32_t i = resumesAt; i < 16; ++i) expectPosition(i, moved + (i - resumesAt));
   }
 }
 
@@ -195,6 +204,9 @@ TEST_F(PlayLoop, TheAdjustmentsAreClampedOnlyAtTheOuterEnds) {
   runAll();
   EXPECT_EQ(module->state.startPos, 150.0f);
   EXPECT_EQ(module->state.endPos, -50.0f);
+  set(START_ADJ, -0.0f);
+  runAll();
+  EXPECT_TRUE(std::signbit(module->state.startPos)) << "-0 is not below 0, so it stays";
 }
 
 // Pitch is 0.1 per octave around 0.5; the step is measured after one playing sample

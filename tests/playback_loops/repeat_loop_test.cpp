@@ -68,6 +68,25 @@ TEST_F(RepeatLoop, ARangeOf5000To20000DipsAtBothEnds) {
   expectScaledFrame(15001, 5001, 0.75025f);
 }
 
+// lastFrame 4096: the range 990 to 1500. Of frame 0, the repeat end and the repeat start,
+// the first within 1000 frames decides; frame 1000 is still frame 0's, at full level.
+TEST_F(RepeatLoop, FrameThousandEndsTheDipFromFrameZeroBeforeTheRepeatEndTakesOver) {
+  start(rampWav(4097), 12);
+  set(START_ADJ, 990.0f / 4096.0f);
+  set(END_ADJ, 1500.0f / 4096.0f);
+  inputs[REWIND][0] = 1.0f;  // to the range start
+  runAll();
+  struct Case {
+    int32_t sample;
+    float distance;
+  };
+  const Case cases[] = {{0, 990.0f}, {9, 999.0f}, {10, 1000.0f}, {11, 499.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    expectScaledFrame(c.sample, 990 + c.sample, seamGain(c.distance));
+  }
+}
+
 // lastFrame 4096: the range 3072 to 3082, all of it within the dip of the repeat end.
 TEST_F(RepeatLoop, BackwardPlayWrapsAtTheRangeStartToTheRangeEnd) {
   start(rampWav(4097), 12);

@@ -68,14 +68,6 @@ struct Case {
 
 class RoundingMargin : public LoopFixture {
  protected:
-  // A list pin set as a host sets it: through the address its description hands out.
-  void setList(int32_t pin, int16_t value) {
-    PinInfo info{};
-    ASSERT_TRUE(module->getPinProperties(pin, &info));
-    *static_cast<int16_t*>(info.variableAddress) = value;
-    pinStatus(pin, STREAM_ONE_OFF);
-  }
-
   // Every output of the block.
   std::vector<std::vector<float>> play(const Case& c, bool oneCall) {
     if (module != nullptr) dispatch(MOD_CLOSE);

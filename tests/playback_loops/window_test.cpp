@@ -280,6 +280,10 @@ TEST_F(SampleWindow, AfterAFailedReadFilePosMapsThroughTheLoweredFrameCount) {
   run(0, 1);
   // 1499.5 lies beyond the lowered count: silent, and the position steps on by one.
   EXPECT_FLOAT_EQ(outputs[POS_OUT][0], 1500.5f / 999.0f);
+  stream(true);  // Repeat maps a File Pos change through lastFrame, whatever the count
+  set(FILE_POS, 0.25f);
+  run(0, 1);
+  EXPECT_FLOAT_EQ(outputs[POS_OUT][0], 749.75f / 999.0f);
 }
 
 TEST_F(SampleWindow, AFailedBackwardRefillLeavesTheWindowAsItWas) {
