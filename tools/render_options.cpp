@@ -10,6 +10,7 @@
 
 #include "decimal_number.h"
 #include "ignored_values.h"
+#include "tool_messages.h"
 #include "tool_version.h"
 #include "usage_error.h"
 
@@ -253,7 +254,7 @@ ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream&
     return {std::nullopt, code == 0 ? 0 : 2};
   }
   for (const std::string& warning : warnings(app, parsed)) {
-    err << "quorrel-render: warning: " << warning << '\n';
+    ToolMessages(err).warn(warning);
   }
   return {parsed.options, 0};
 }

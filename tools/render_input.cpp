@@ -1,0 +1,50 @@
+#include "render_input.h"
+
+#include <filesystem>
+
+#include "ignored_values.h"
+#include "terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kStandardStream[] = "-";
+
+}  // namespace
+
+std::string RenderInput::shownName() const {
+  return standard_ ? name_ : fs::path(path_).filename().string();
+}
+
+// The module opens its file by name and seeks in it, so standard input is saved first.
+bool RenderInput::save(std::istream& in, const ToolMessages& messages) {
+  if (platform::standardInputIsTerminal()) {
+    return messages.fail(name_ + ": is the terminal, which holds no file: give one with < " +
+                         "FILE.wav or a pipe");
+  }
+  std::string error;
+  if (!saved_.save(in, error)) return messages.fail(name_ + ": " + error);
+  if (saved_.cut()) {
+    messages.warn(
+        "standard input goes on past 2 GiB, where the module stops reading a file; the "
+        "render takes the first 2 GiB");
+  }
+  path_ = saved_.path();
+  return true;
+}
+
+bool RenderInput::take(const RenderOptions& options, std::istream& in,
+                       const ToolMessages& messages) {
+  standard_ = options.input == kStandardStream;
+  name_ = standard_ ? "standard input" : options.input;
+  path_ = options.input;
+  if (standard_ && !save(in, messages)) return false;
+  file_ = checkPlayable(path_);
+  if (!file_.ok) return messages.fail(name_ + ": " + file_.problem);
+  for (const std::string& warning : file_.warnings) messages.warn(name_ + ": " + warning);
+  for (const std::string& warning : ignoredSettingWarnings(options.lists, file_)) {
+    messages.warn(name_ + ": " + warning);
+  }
+  return true;
+}

@@ -1,0 +1,110 @@
+#include "render_outputs.h"
+
+#include "output_files.h"
+
+namespace {
+
+constexpr char kStandardStream[] = "-";
+
+}  // namespace
+
+PendingFile* RenderOutputs::pendingFor(const std::string& path, std::string& error) {
+  pending_.push_back(std::make_unique<PendingFile>(path));
+  return pending_.back()->create(error) ? pending_.back().get() : nullptr;
+}
+
+std::string RenderOutputs::waveFailure(const std::string& reason) const {
+  if (options_.output == kStandardStream) {
+    return "-o -: standard output cannot be written: " + reason;
+  }
+  return options_.output + ": " + reason;
+}
+
+bool RenderOutputs::openWave(int64_t samples, std::string& error) {
+  const int rate = options_.sampleRate;
+  if (options_.output == kStandardStream) {
+    wave_ = WaveWriter::toStream(out_, samples, rate, options_.format, error);
+  } else if (isStreamPath(options_.output)) {
+    if (device_.open(options_.output, error)) {
+      wave_ = WaveWriter::toStream(device_, samples, rate, options_.format, error);
+    }
+  } else if (const PendingFile* file = pendingFor(options_.output, error)) {
+    wave_ = WaveWriter::toFile(file->temporaryPath(), samples, rate, options_.format, error);
+  }
+  if (wave_ == nullptr) error = waveFailure(error);
+  return wave_ != nullptr;
+}
+
+bool RenderOutputs::openCsv(std::vector<RenderSink*>& sinks, std::string& error) {
+  if (options_.csv.empty()) return true;
+  if (options_.csv != kStandardStream) {
+    const PendingFile* file = pendingFor(options_.csv, error);
+    if (file == nullptr || !csvFile_.open(file->temporaryPath(), error)) {
+      error = options_.csv + ": " + error;
+      return false;
+    }
+  }
+  std::ostream& rows = options_.csv == kStandardStream ? out_ : csvFile_;
+  csv_ = std::make_unique<PositionCsv>(rows, options_.sampleRate, options_.csvEvery);
+  sinks.push_back(csv_.get());
+  return true;
+}
+
+bool RenderOutputs::openPlot(int64_t samples, std::vector<RenderSink*>& sinks, std::string& error) {
+  if (options_.plot.empty()) return true;
+  plotFile_ = pendingFor(options_.plot, error);
+  if (plotFile_ == nullptr) {
+    error = options_.plot + ": " + error;
+    return false;
+  }
+  plot_ = std::make_unique<RenderPlot>(samples, options_.sampleRate);
+  sinks.push_back(plot_.get());
+  return true;
+}
+
+bool RenderOutputs::open(int64_t samples, std::vector<RenderSink*>& sinks, std::string& error) {
+  if (!openWave(samples, error)) return false;
+  sinks.push_back(wave_.get());
+  return openCsv(sinks, error) && openPlot(samples, sinks, error);
+}
+
+bool RenderOutputs::finishWave(std::string& error) {
+  std::string reason;
+  if (!wave_->finish(reason)) {
+    error = waveFailure(reason);
+    return false;
+  }
+  if (device_.isOpen() && !device_.close(reason)) {
+    error = options_.output + ": " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool RenderOutputs::finishCsv(std::string& error) {
+  std::string reason;
+  if (csvFile_.isOpen() && !csvFile_.close(reason)) {
+    error = options_.csv + ": cannot be written: " + reason;
+    return false;
+  }
+  if (options_.csv == kStandardStream && !out_.flush()) {
+    error = "--csv -: standard output cannot be written: " + streamFailure(out_, "a write failed");
+    return false;
+  }
+  return true;
+}
+
+bool RenderOutputs::drawPlot(const PlottedInput& input, std::string& error) {
+  std::string reason;
+  if (plot_ == nullptr || drawRenderPlot(plotFile_->temporaryPath(), input.name, input.path,
+                                         input.file, input.start, *plot_, reason)) {
+    return true;
+  }
+  error = options_.plot + ": " + reason;
+  return false;
+}
+
+bool RenderOutputs::complete(const PlottedInput& input, std::string& error) {
+  return finishWave(error) && finishCsv(error) && drawPlot(input, error) &&
+         PendingFile::keepAll(pending_, error);
+}
