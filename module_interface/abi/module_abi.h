@@ -165,6 +165,7 @@ enum EventType { EVENT_PIN_STATUS = 0, EVENT_FORWARD = 2, EVENT_CALL = 21 };
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
 QUORREL_STATIC_ASSERT(sizeof(struct HostRecord) == 48, "HostRecord is 48 bytes");
+QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, recordVersion) == 4, "recordVersion at 4");
 QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, hostHandle) == 8, "hostHandle at 8");
 QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, self) == 12, "self at 12");
 QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, zero16) == 16, "zero word at 16");
@@ -173,7 +174,10 @@ QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, processEntry) == 24, "process 
 QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, eventEntry) == 28, "event entry at 28");
 QUORREL_STATIC_ASSERT(offsetof(struct HostRecord, zero32) == 32, "zero words at 32");
 QUORREL_STATIC_ASSERT(sizeof(ModuleInfo) == 24, "ModuleInfo is 24 bytes");
+QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, displayName) == 4, "displayName at 4");
+QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, aboutText) == 8, "aboutText at 8");
 QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, hostWord12) == 12, "host word at 12");
+QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, hostWord16) == 16, "host word at 16");
 QUORREL_STATIC_ASSERT(offsetof(ModuleInfo, interfaceVersion) == 20, "interfaceVersion at 20");
 QUORREL_STATIC_ASSERT(sizeof(PinInfo) == 32, "PinInfo is 32 bytes");
 QUORREL_STATIC_ASSERT(offsetof(PinInfo, direction) == 4, "direction at 4");
@@ -184,9 +188,16 @@ QUORREL_STATIC_ASSERT(offsetof(PinInfo, datatypeExtra) == 20, "datatypeExtra at 
 QUORREL_STATIC_ASSERT(offsetof(PinInfo, flags) == 24, "flags at 24");
 QUORREL_STATIC_ASSERT(offsetof(PinInfo, reserved) == 28, "reserved at 28");
 QUORREL_STATIC_ASSERT(sizeof(struct ModuleEvent) == 20, "ModuleEvent is 20 bytes");
+QUORREL_STATIC_ASSERT(offsetof(struct ModuleEvent, type) == 4, "type at 4");
+QUORREL_STATIC_ASSERT(offsetof(struct ModuleEvent, value) == 8, "value at 8");
+QUORREL_STATIC_ASSERT(offsetof(struct ModuleEvent, word3) == 12, "word 3 at 12");
 QUORREL_STATIC_ASSERT(offsetof(struct ModuleEvent, target) == 16, "target at 16");
 QUORREL_STATIC_ASSERT(sizeof(ProcessFunction) == 16, "processFunction is four words");
+QUORREL_STATIC_ASSERT(offsetof(ProcessFunction, words) == 4, "the travelling words at 4");
 QUORREL_STATIC_ASSERT(sizeof(ProcessRecord) == 16, "process record is four words");
+QUORREL_STATIC_ASSERT(offsetof(ProcessRecord, functionSize) == 4, "functionSize at 4");
+QUORREL_STATIC_ASSERT(offsetof(ProcessRecord, function) == 8, "function at 8");
+QUORREL_STATIC_ASSERT(offsetof(ProcessRecord, zero) == 12, "zero word at 12");
 #endif
 
 #endif
