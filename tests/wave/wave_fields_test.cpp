@@ -8,6 +8,7 @@
 #include <string>
 
 #include "byte_order.h"
+#include "test_wav.h"
 #include "wav_builder.h"
 #include "wave_file.h"
 #include "wave_internals.h"
@@ -22,7 +23,7 @@ TEST(WaveFileOpen, LeavesModeNoneWhenThePathCannotBeOpened) {
 }
 
 TEST(WaveFileOpen, ReadsAFileOnDiskByItsPath) {
-  const std::string path = "wave_fields_test_open.wav";
+  const std::string path = testPath("wave_fields_test_open.wav");
   const Bytes bytes = WavBuilder().fmt(1, 16).data({0x00, 0x80, 0xFF, 0x7F}).bytes();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
