@@ -49,10 +49,17 @@ inline int32_t sampleFor(float value) {
   constexpr float kScale = kBits == 16 ? SCALE_16 : SCALE_24;
   constexpr int32_t kTop = (1 << (kBits - 1)) - 1;
   // NaN goes to 0 with the comparisons below all false.
-  const double clamped = std::clamp(static_cast<double>(value) / kScale, -kTop - 1.0, kTop + 0.0);
+  // A product with the inverse rather than a quotient: an error in its last bit can move
+  // the nearest sample inward only, where the outward try below finds the right one.
+  constexpr double kInverse = 1.0 / static_cast<double>(kScale);
+  const double clamped = std::clamp(static_cast<double>(value) * kInverse, -kTop - 1.0, kTop + 0.0);
   const double quotient = clamped == clamped ? clamped : 0.0;
   // Halves away from zero, as llround, without its call.
   const auto nearest = static_cast<int32_t>(quotient + (quotient < 0.0 ? -0.5 : 0.5));
+  // A sample that reads back as the value lies less than one step of the float, counted
+  // in samples, from the quotient: at most |value| * 2^-23 / scale, which in 16 bits is
+  // under 2^-8 of a sample, so the nearest is the one.
+  if constexpr (kBits == 16) return nearest;
   // Reading rounds toward zero, so only the neighbour further out can read back as the
   // value where the nearest does not; no two samples read back alike, so where it does,
   // the nearest does not. Tried on every sample: a branch on which of them wins costs
