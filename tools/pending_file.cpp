@@ -1,5 +1,6 @@
 #include "pending_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,15 +82,49 @@ bool PendingFile::create(std::string& error) {
   return true;
 }
 
+int PendingFile::systemRename(const std::string& from, const std::string& to, unsigned flags) {
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
+}
+
+// Onto a file, an exchange, which keeps the old one under the temporary name; onto none, a
+// rename that replaces nothing. Each turns to the other when the file came or went since the
+// check; a file system that cannot exchange gets a plain rename.
+bool PendingFile::putInPlace(const Rename& rename) {
+  struct stat found {};
+  bool onto = lstat(path_.c_str(), &found) == 0;
+  for (int tries = 0; tries < 2; ++tries) {
+    if (rename(temporary_, path_, onto ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
+      placed_ = onto ? Placed::Exchanged : Placed::Fresh;
+      return true;
+    }
+    if (errno != (onto ? ENOENT : EEXIST)) break;
+    onto = !onto;
+  }
+  placed_ = onto ? Placed::Replaced : Placed::Fresh;
+  return errno == EINVAL && rename(temporary_, path_, 0) == 0;
+}
+
+void PendingFile::takeBack(const Rename& rename) {
+  if (placed_ == Placed::Exchanged) rename(temporary_, path_, RENAME_EXCHANGE);
+  if (placed_ == Placed::Fresh) rename(path_, temporary_, 0);
+}
+
 bool PendingFile::keepAll(const std::vector<std::unique_ptr<PendingFile>>& files,
-                          std::string& error) {
+                          std::string& error, const Rename& rename) {
   const SignalsHeld held;
+  std::vector<PendingFile*> done;
   for (const auto& file : files) {
     if (file->inPlace_) continue;
-    if (std::rename(file->temporary_.c_str(), file->path_.c_str()) != 0) {
+    if (!file->putInPlace(rename)) {
       error = file->path_ + ": cannot be put in place: " + std::strerror(errno);
+      for (auto undo = done.rbegin(); undo != done.rend(); ++undo) (*undo)->takeBack(rename);
       return false;
     }
+    done.push_back(file.get());
+  }
+  // Only now are the files replaced gone for good.
+  for (PendingFile* file : done) {
+    if (file->placed_ == Placed::Exchanged) unlink(file->temporary_.c_str());
     forgetOnSignal(file->temporary_);
     file->temporary_.clear();
   }

@@ -107,11 +107,6 @@ TEST(RenderErrors, AModuleWithoutThePinsTheToolFeedsIsRefusedNamingThePin) {
                          ": the module has no output named 'Output L'\n");
 }
 
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Files in the scratch folder that a render left under a temporary name, of outputs
 // named `outputs` (other tests render into the same folder at the same time).
 std::vector<std::string> partialFiles(const std::vector<std::string>& outputs) {

@@ -1,6 +1,8 @@
 #include "render_fixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "render_tool.h"
@@ -28,6 +30,11 @@ ToolRun runTool(std::vector<std::string> args, const std::string& standardInput)
 }
 
 std::string scratchPath(const std::string& name) { return testPath("render-tool-" + name); }
+
+std::string contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 namespace {
 

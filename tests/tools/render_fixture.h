@@ -20,6 +20,9 @@ ToolRun runTool(std::vector<std::string> args, const std::string& standardInput 
 // A path in the tests' temporary folder, with a prefix of this program's own.
 std::string scratchPath(const std::string& name);
 
+// A file's bytes; empty when it cannot be read.
+std::string contentOf(const std::string& path);
+
 // A file's interleaved samples and its format, as libsndfile reads them.
 template <typename Sample>
 struct ReadBack {

@@ -78,11 +78,6 @@ size_t filesIn(const std::string& folder) {
       std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The exit code, or -1 after a signal, and what the child said on standard error.
 std::pair<int, std::string> finish(pid_t child, const std::string& errors) {
   int status = 0;
