@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -244,6 +245,34 @@ TEST(RenderProcess, AWaveStreamToATerminalIsRefused) {
   EXPECT_EQ(said,
             "quorrel-render: error: -o -: standard output is a terminal, which cannot show a WAVE "
             "file; send it to a file or a program (-o - | ...)\n");
+}
+
+// Root opens a file of mode 000 all the same, so as root the tool runs as nobody, the user
+// a root-run test can become without a login.
+std::vector<std::string> asUnprivilegedUser() {
+  if (geteuid() != 0) return {};
+  const std::vector<std::vector<std::string>> ways = {
+      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
+      {"/usr/sbin/runuser", "-u", "nobody", "--"}};
+  for (const auto& way : ways) {
+    std::vector<std::string> probe = way;
+    probe.push_back("/bin/true");
+    if (finish(start(probe), "/dev/null").first == 0) return way;
+  }
+  return {"none"};
+}
+
+TEST(RenderProcess, AFileTheUserMayNotReadIsRefusedWithTheSystemsReason) {
+  std::vector<std::string> args = asUnprivilegedUser();
+  if (args == std::vector<std::string>{"none"}) GTEST_SKIP() << "no way to run as another user";
+  const std::string locked = rampWav(441).writeTo(scratchPath("locked.wav"));
+  fs::permissions(locked, fs::perms::none);
+  const std::string said = scratchPath("locked.txt");
+  args.insert(args.end(), {QUORREL_RENDER_PATH, "--info", locked});
+  const int code = finish(start(args, {{1, said, kWrite}}), "/dev/null").first;
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(contentOf(said),
+            locked + ": refused: cannot be opened for reading: Permission denied\n");
 }
 
 // Past `ulimit -f` a write fails, and the tool says so like any other failed write, rather
