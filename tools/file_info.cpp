@@ -58,16 +58,23 @@ std::string playCountText(uint32_t count) {
   return count == 0 ? "endless" : "to play " + std::to_string(count) + " times";
 }
 
+// A loop whose start is not before its end has no length, and no end that play reaches.
+bool loopSpans(const PlayableFile& file) { return file.loopStart < file.loopEnd; }
+
 std::string loopLine(const PlayableFile& file) {
-  std::string line = "  loop: frames " + std::to_string(file.loopStart) + " to " +
-                     std::to_string(file.loopEnd) + ", " +
-                     fixed("%.3f s", fileSeconds(file, file.loopEnd - file.loopStart)) + ", " +
-                     loopTypeName(file.loopType) + ", " + playCountText(file.loopPlayCount);
+  std::string line =
+      "  loop: frames " + std::to_string(file.loopStart) + " to " + std::to_string(file.loopEnd) +
+      ", " +
+      (loopSpans(file) ? fixed("%.3f s", fileSeconds(file, file.loopEnd - file.loopStart))
+                       : std::string("its start not before its end")) +
+      ", " + loopTypeName(file.loopType) + ", " + playCountText(file.loopPlayCount);
   if (file.loopType != 0 || file.loopPlayCount != 0) {
     line += " (the module ignores this: it loops forward for as long as Repeat is On)";
   }
-  line += "; frame " + std::to_string(file.loopEnd) +
-          " (the end) never sounds: play wraps on reaching it";
+  if (loopSpans(file)) {
+    line += "; frame " + std::to_string(file.loopEnd) +
+            " (the end) never sounds: play wraps on reaching it";
+  }
   if (file.seamJump >= 0.0) line += "; the step at the seam is " + dbText(file.seamJump);
   return line;
 }
@@ -115,7 +122,8 @@ Json loopJson(const PlayableFile& file) {
   const auto seam = file.seamJump >= 0.0 ? decibels(file.seamJump) : std::nullopt;
   return {{"start", file.loopStart},
           {"end", file.loopEnd},
-          {"seconds", fileSeconds(file, file.loopEnd - file.loopStart)},
+          {"seconds", loopSpans(file) ? Json(fileSeconds(file, file.loopEnd - file.loopStart))
+                                      : Json(nullptr)},
           {"type", loopTypeName(file.loopType)},
           {"play_count", file.loopPlayCount},
           {"seam_step_db", seam ? Json(*seam) : Json(nullptr)}};

@@ -46,13 +46,25 @@ void warnOfFrameLayout(PlayableFile& file) {
 }
 
 void takeLoop(const WaveFile& wave, PlayableFile& file) {
+  const int32_t last = file.frames - 1;
+  const int32_t statedEnd = wave.loopEnd();
   file.loopStart = wave.loopStart();
-  file.loopEnd = wave.loopEnd();
-  file.hasLoop = file.loopEnd > 0;
+  // The module takes an end of 0 or below as the last frame, and the start as it stands: a
+  // start alone still moves where a repeat over the file's loop begins.
+  file.loopEnd = statedEnd > 0 ? statedEnd : last;
+  file.hasLoop = statedEnd > 0 || file.loopStart != 0;
   if (!file.hasLoop) return;
   file.loopType = loadLeI32(wave.samplerChunk() + SMPL_LOOP_TYPE);
   file.loopPlayCount = loadLe32(wave.samplerChunk() + SMPL_LOOP_PLAY_COUNT);
-  const int32_t last = file.frames - 1;
+  if (statedEnd <= 0) {
+    file.warnings.push_back("the loop states its end as frame " + std::to_string(statedEnd) +
+                            ", which the module takes as the last frame (" + std::to_string(last) +
+                            ")");
+  }
+  if (file.loopStart < 0) {
+    file.warnings.push_back("the loop starts at frame " + std::to_string(file.loopStart) +
+                            ", before the first frame: a repeat over it plays silence there");
+  }
   if (file.loopEnd > last) {
     file.warnings.push_back("the loop ends at frame " + std::to_string(file.loopEnd) +
                             ", past the last frame (" + std::to_string(last) +

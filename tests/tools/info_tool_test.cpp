@@ -251,16 +251,28 @@ TEST(InfoTool, AtTheHostsRateItGivesThePlayLengthAndWarnsOfAliasing) {
 
 TEST(InfoTool, ALoopIsToldWithItsLengthKindAndSeam) {
   const Files files;
-  const std::vector<std::string> lines = linesOf(info({"--info", files.looped}).out);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1].rfind("  loop: frames 100 to 2000, 0.086 s, forward, endless; frame 2000 "
-                           "(the end) never sounds: play wraps on reaching it; the step at the "
-                           "seam is ",
-                           0),
-            0u)
-      << lines[1];
-  EXPECT_EQ(lines[2].rfind("  left: peak ", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3].rfind("  right: peak ", 0), 0u) << lines[3];
+  const struct {
+    std::string path;
+    std::string loopLine;  // how it begins
+    nlohmann::json seconds;
+  } cases[] = {
+      {files.looped,
+       "  loop: frames 100 to 2000, 0.086 s, forward, endless; frame 2000 (the end) never "
+       "sounds: play wraps on reaching it; the step at the seam is ",
+       1900.0 / 22050},
+      // No length and no end that play reaches: the module holds one frame.
+      {loopedRamp(2205, 2000, 100, 22050).writeTo(testPath("info-loop-inverted.wav")),
+       "  loop: frames 2000 to 100, its start not before its end, forward, endless", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = linesOf(info({"--info", c.path}).out);
+    ASSERT_EQ(lines.size(), 4u) << c.path;
+    EXPECT_EQ(lines[1].rfind(c.loopLine, 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("  left: peak ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("  right: peak ", 0), 0u) << lines[3];
+    const nlohmann::json json = nlohmann::json::parse(info({"--info", "--json", c.path}).out);
+    EXPECT_EQ(json[0]["loop"]["seconds"], c.seconds) << c.path;
+  }
 }
 
 }  // namespace

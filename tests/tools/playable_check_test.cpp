@@ -232,6 +232,21 @@ TEST(PlayableCheck, WarnsOfACutDataChunkAndOfLoopsTheFileCannotHold) {
            .chunk("smpl", WavBuilder::sampler(1, 30, 20))
            .bytes(),
        "the loop starts at frame 30, not before its end: Use File Loop holds one frame"},
+      {"loop-end-zero.wav",
+       WavBuilder()
+           .fmt(2, 16)
+           .data(frames(50))
+           .chunk("smpl", WavBuilder::sampler(1, 10, 0))
+           .bytes(),
+       "the loop states its end as frame 0, which the module takes as the last frame (49)"},
+      {"loop-before-start.wav",
+       WavBuilder()
+           .fmt(2, 16)
+           .data(frames(50))
+           .chunk("smpl", WavBuilder::sampler(1, 0xFFFFFFF6u, 20))
+           .bytes(),
+       "the loop starts at frame -10, before the first frame: a repeat over it plays silence "
+       "there"},
   };
   for (const auto& c : cases) {
     const PlayableFile file = checkPlayable(written(c.name, c.bytes));
