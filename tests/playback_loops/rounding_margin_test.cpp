@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int32_t kFrames = 3001;
-constexpr float kLastFrame = kFrames - 1;
 constexpr float kPitchBottom = -1.0f;  // the table's first entry: a step of 2^-15 frames
 
 // The float `steps` float steps from `position`, up (positive) or down.
@@ -28,11 +27,11 @@ float floatSteps(float position, int steps) {
 }
 
 // The input that the loops turn into `position` through lastFrame (truncating the product).
-float inputFor(float position) {
+float inputFor(float position, float lastFrame) {
   const platform::TruncatingScope truncating;
-  float input = position / kLastFrame;
-  while (input * kLastFrame > position) input = std::nextafter(input, 0.0f);
-  while (input * kLastFrame < position) input = std::nextafter(input, HUGE_VALF);
+  float input = position / lastFrame;
+  while (input * lastFrame > position) input = std::nextafter(input, 0.0f);
+  while (input * lastFrame < position) input = std::nextafter(input, HUGE_VALF);
   return input;
 }
 
@@ -78,6 +77,8 @@ class RoundingMargin : public LoopFixture {
     setList(PIN_USE_FILE_LOOP, c.fileLoop ? 1 : 0);
     pinStatus(PIN_GATE, STREAM_RUN);
     connect(c.length);
+    const auto lastFrame = static_cast<float>(c.wav.samples.size() / 2 - 1);  // stereo
+    const auto inputFor = [lastFrame](float position) { return ::inputFor(position, lastFrame); };
     set(START_ADJ, inputFor(c.startPos));
     set(END_ADJ, inputFor(c.endPos));
     set(PITCH, c.pitch);
@@ -93,7 +94,7 @@ class RoundingMargin : public LoopFixture {
 };
 
 TEST_F(RoundingMargin, StretchesStopShortOfEdgesOneRoundingStepAway) {
-  // Steps of about 22953.006 and 22836.018 units of the position's last bit, and 2^-15 or
+  // Steps of about 22953.006 and 22669.018 units of the position's last bit, and 2^-15 or
   // 2^-16 frames: a backward step rounds down by nearly a unit each time, so after some 23000
   // samples it has gone one float step further than the division foresaw.
   const float kStepNearUnit3000 = 0x1.ebdb6ep+41f;  // host rates for those steps
@@ -101,6 +102,10 @@ TEST_F(RoundingMargin, StretchesStopShortOfEdgesOneRoundingStepAway) {
   const Case cases[] = {
       {"backward onto the start of the range", rampWav(kFrames), kStepNearUnit3000, true, false,
        false, floatSteps(3000.0f, -1), 3000.0f, 0.5f, -1.0f, 24000},
+      // 768000 frames in, where each rounding is 256 times larger, at a step of about
+      // 14569.47 units: a margin too thin for such positions fails here, not at frame 3000.
+      {"backward onto the start of the range 768000 frames in", rampWav(768001), 0x1.8370bp+34f,
+       true, false, false, floatSteps(768000.0f, -1), 768000.0f, 0.5f, -1.0f, 40000},
       {"repeat backward onto the repeat start", rampWav(kFrames), kStepNearUnit3000, true, true,
        false, floatSteps(3000.0f, -1), 3000.0f, 0.5f, -1.0f, 24000},
       // The window holds frames 1978 to 3000 after the first fetch at 3000.
