@@ -15,5 +15,8 @@ std::filesystem::path pathOf(const std::string& systemName);
 std::string systemNameOf(const std::filesystem::path& path);
 // The name as UTF-8, for JSON: on POSIX its bytes as they stand.
 std::string utf8Of(const std::string& systemName);
+// The longest full name, in bytes, that the narrow open call finds a file by: on Windows,
+// without long-path support, MAX_PATH less its terminator.
+size_t longestOpenName();
 
 }  // namespace platform

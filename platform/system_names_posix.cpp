@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "system_names.h"
 
 namespace platform {
@@ -7,5 +9,7 @@ std::filesystem::path pathOf(const std::string& systemName) { return systemName;
 std::string systemNameOf(const std::filesystem::path& path) { return path.string(); }
 
 std::string utf8Of(const std::string& systemName) { return systemName; }
+
+size_t longestOpenName() { return PATH_MAX - 1; }
 
 }  // namespace platform

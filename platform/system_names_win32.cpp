@@ -43,4 +43,6 @@ std::string utf8Of(const std::string& systemName) {
   return narrowOf(wideOf(systemName, CP_ACP), CP_UTF8);
 }
 
+size_t longestOpenName() { return MAX_PATH - 1; }
+
 }  // namespace platform

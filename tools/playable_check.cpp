@@ -132,11 +132,17 @@ bool reachable(const std::string& path, PlayableFile& file) {
   if (!problem.code.empty()) return refuse(file, problem.code, problem.text);
   std::error_code error;
   const std::string full = platform::systemNameOf(std::filesystem::absolute(named, error));
+  const std::string length = "has a full path of " + std::to_string(full.size()) + " characters; ";
   if (full.size() > kLongestPath) {
     return refuse(file, "path-too-long",
-                  "has a full path of " + std::to_string(full.size()) +
-                      " characters; the module takes at most " + std::to_string(kLongestPath) +
+                  length + "the module takes at most " + std::to_string(kLongestPath) +
                       " and would not find it");
+  }
+  if (full.size() > platform::longestOpenName()) {
+    return refuse(file, "path-too-long",
+                  length + "the system opens a file by a name of at most " +
+                      std::to_string(platform::longestOpenName()) +
+                      " (without long-path support), so the module would not find it");
   }
   return true;
 }

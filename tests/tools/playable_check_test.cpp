@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "system_names.h"
 #include "test_wav.h"
 #include "wav_builder.h"
 #include "wave_format.h"
@@ -168,8 +169,10 @@ TEST(PlayableCheck, MissingFilesFoldersAndPathsTooLongForTheModuleAreNamedSo) {
   EXPECT_EQ(checkPlayable(testPath("playable-none.wav")).problem, "does not exist");
   EXPECT_EQ(checkPlayable(testFolder()).problem, "is a folder, not a file");
 
-  // The module's path field holds 299 characters; one more and the file is not found.
-  for (const size_t length : {299u, 300u}) {
+  // The module's path field holds 299 characters; one more and the file is not found. On
+  // Windows the system's own limit of 259 comes first.
+  const size_t opened = platform::longestOpenName();
+  for (const size_t length : {259u, 260u, 299u, 300u}) {
     // Folders of at most 100 characters, since a name of more than 255 is refused.
     std::string inner = testPath("playable-long");
     while (length - inner.size() - 10 > 100) inner += "/" + std::string(99, 'd');
@@ -179,11 +182,16 @@ TEST(PlayableCheck, MissingFilesFoldersAndPathsTooLongForTheModuleAreNamedSo) {
     ASSERT_EQ(path.size(), length);
     rampWav(100).writeTo(path);
     const PlayableFile file = checkPlayable(path);
-    EXPECT_EQ(file.ok, length == 299) << file.problem;
+    EXPECT_EQ(file.ok, length <= std::min<size_t>(299, opened)) << length << file.problem;
     if (length == 300) {
       EXPECT_EQ(file.problem,
                 "has a full path of 300 characters; the module takes at most 299 and would not "
                 "find it");
+    } else if (length > opened) {
+      EXPECT_EQ(file.problem, "has a full path of " + std::to_string(length) +
+                                  " characters; the system opens a file by a name of at most "
+                                  "259 (without long-path support), so the module would not "
+                                  "find it");
     }
   }
 }
