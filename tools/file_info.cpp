@@ -27,10 +27,11 @@ std::string fixed(const char* format, double value) {
 
 double fileSeconds(const PlayableFile& file, double frames) { return frames / file.sampleRate; }
 
-// Samples from the first frame to the last at the host's rate, the last one included.
+// Samples from the first frame to the last at the host's rate: the module steps by the ratio
+// of the rates as a float, and sounds each step that lands at or before the last frame.
 int64_t hostSamples(const PlayableFile& file, int32_t hostRate) {
-  const double step = static_cast<double>(file.sampleRate) / hostRate;
-  return static_cast<int64_t>(std::ceil((file.frames - 1) / step)) + 1;
+  const float step = static_cast<float>(file.sampleRate) / static_cast<float>(hostRate);
+  return static_cast<int64_t>(std::floor((file.frames - 1) / double{step})) + 1;
 }
 
 // Full-scale units in dB; silence has no level in dB.

@@ -238,7 +238,7 @@ TEST(InfoTool, AtTheHostsRateItGivesThePlayLengthAndWarnsOfAliasing) {
   EXPECT_EQ(verdicts(run.out),
             high +
                 ": plays: stereo, 16-bit, 96000 Hz, 9600 frames (0.100 s), no loop; at 44100 "
-                "Hz it plays for 0.100 s (4411 samples); warning: the file's rate (96000 Hz) "
+                "Hz it plays for 0.100 s (4410 samples); warning: the file's rate (96000 Hz) "
                 "is above the host's (44100 Hz): the module does not filter, so what the file "
                 "holds above 22050 Hz comes back as audible tones (aliasing)\n");
   const nlohmann::json list =
@@ -247,6 +247,27 @@ TEST(InfoTool, AtTheHostsRateItGivesThePlayLengthAndWarnsOfAliasing) {
   EXPECT_EQ(list[0]["host_seconds"], 19199 / 192000.0);
   EXPECT_TRUE(list[0]["warnings"].empty());
   EXPECT_EQ(info({"--info", "--rate", "10", high}).exitCode, 2);
+}
+
+// What the module sounds at the host's rate: a render without Repeat lasts to its last
+// sounding sample. Between rates whose ratio is no exact step the last step falls short of
+// the end frame, and one step more would pass it.
+TEST(InfoTool, ThePlayLengthAtTheHostsRateIsTheSamplesTheModuleSounds) {
+  const struct {
+    int32_t fileRate, frames, hostRate;
+  } cases[] = {{96000, 9600, 44100}, {96000, 9600, 192000}, {8000, 1200, 44100},
+               {44100, 4410, 48000}, {44100, 4410, 96000},  {192000, 19200, 96000}};
+  for (const auto& c : cases) {
+    const std::string name =
+        "info-rate-" + std::to_string(c.fileRate) + "-" + std::to_string(c.hostRate) + ".wav";
+    const std::string input = rampWav(c.frames, 1, 16, c.fileRate).writeTo(testPath(name));
+    const std::string output = scratchPath(name);
+    const std::string rate = std::to_string(c.hostRate);
+    ASSERT_EQ(runTool({input, "-o", output, "--rate", rate, "--repeat", "off"}).exitCode, 0);
+    const nlohmann::json list =
+        nlohmann::json::parse(info({"--info", "--json", "--rate", rate, input}).out);
+    EXPECT_EQ(list[0]["host_seconds"], readFloats(output).info.frames / double(c.hostRate)) << name;
+  }
 }
 
 TEST(InfoTool, ALoopIsToldWithItsLengthKindAndSeam) {
