@@ -117,6 +117,24 @@ TEST(DefaultDuration, UnderRepeatPlayThatGoesOnShowsOnePassAfterTheTimelines) {
   }
 }
 
+// Where nothing ever sounds the render still shows the file's length of what the module
+// makes of the settings, and reverse play from the first frame plays that frame alone.
+TEST(DefaultDuration, ARenderInWhichNothingSoundsLastsOnePassOfTheFile) {
+  const std::string input = rampWav(kFrames).writeTo(scratchPath("duration.wav"));
+  const struct {
+    std::vector<std::string> options;
+    sf_count_t frames;
+  } cases[] = {
+      {{"--repeat", "off", "--start-adj", "7", "--end-adj", "3"}, kFrames},
+      {{"--repeat", "off", "--gate", "0"}, kFrames},
+      {{"--gate", "0:0,0.1:0"}, 4410},  // to the timelines' end, which lies beyond the pass
+      {{"--repeat", "off", "--direction", "rev"}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(renderByDefault(input, c.options).frames, c.frames) << c.options[1];
+  }
+}
+
 TEST(DefaultDuration, StopsAtTheCapWithANote) {
   // At 1000 Hz and the lowest pitch, 2^-15 of the recorded speed, 200 frames would play
   // for some 6500 s.
