@@ -97,6 +97,13 @@ std::string formatProblemText(FormatProblem problem, const uint8_t (&format)[FOR
       }
       return "states a sample rate of 0 Hz, which no file can be played at";
     case FormatProblem::BlockAlign:
+      // Room enough for the samples, but no whole slot for each channel.
+      if (loadLe16(format + FMT_BLOCK_ALIGN) >=
+          loadLe16(format + FMT_CHANNELS) * (loadLe16(format + FMT_BITS_PER_SAMPLE) / 8)) {
+        return "states " + field(format, FMT_BLOCK_ALIGN) + " bytes a frame, which do not part " +
+               "into " + field(format, FMT_CHANNELS) +
+               " equal slots, one a channel, as the module reads a frame";
+      }
       return "states " + field(format, FMT_BLOCK_ALIGN) + " bytes a frame, which do not hold " +
              field(format, FMT_CHANNELS) + " samples of " + field(format, FMT_BITS_PER_SAMPLE) +
              " bits";

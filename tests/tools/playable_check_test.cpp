@@ -97,6 +97,10 @@ TEST(PlayableCheck, EveryReasonForAFileTheModuleWillNotPlayNamesWhatIsWrong) {
       {"block-align.wav",
        WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 44100, 3)).data(frames(4)).bytes(),
        "states 3 bytes a frame, which do not hold 2 samples of 16 bits"},
+      {"block-align-odd.wav",
+       WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 44100, 5)).data(frames(4)).bytes(),
+       "states 5 bytes a frame, which do not part into 2 equal slots, one a channel, as the "
+       "module reads a frame"},
       {"data-first.wav", WavBuilder().data(frames(4)).fmt(2, 16).bytes(),
        "has its data chunk (at byte 12) before its fmt chunk; the module needs the fmt chunk "
        "first"},
