@@ -1,6 +1,7 @@
 #include "info_tool.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
 
 #include "file_info.h"
@@ -91,6 +92,10 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
   }
   if (files.empty()) {
     err << usageProblem("--info: name one or more WAVE files to tell about");
+    return kUsage;
+  }
+  if (std::find(files.begin(), files.end(), "") != files.end()) {
+    err << usageProblem("--info: an empty name names no file");
     return kUsage;
   }
   InfoSettings settings;

@@ -156,6 +156,12 @@ TEST(InfoTool, WithoutFilesOrWithAnUnknownOptionItIsAUsageError) {
       info({"--info"}).err.rfind("quorrel-render: error: --info: name one or more WAVE files", 0),
       0u);
   EXPECT_EQ(info({"--info", "a.wav", "-o", "b.wav"}).exitCode, 2);
+  // A script's unset variable: as for a render, no line that names nothing.
+  const ToolRun empty = info({"--info", "a.wav", ""});
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err.rfind("quorrel-render: error: --info: an empty name names no file", 0), 0u)
+      << empty.err;
   // After "--" it is a file's name, and the render's own command line.
   EXPECT_NE(info({"--", "--info"}).exitCode, 0);
 }
