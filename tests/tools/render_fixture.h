@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+#include "info_run.h"
 
 // The library under test is named unless the arguments name one themselves or ask for
 // --info; the tool's standard input holds standardInput.

@@ -1,0 +1,142 @@
+// quorrel-render --info where it meets the system: standard input and a terminal, names
+// that are no printable UTF-8, folders, and the render's own length at the host's rate.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "info_run.h"
+#include "render_fixture.h"
+#include "test_wav.h"
+#include "wav_builder.h"
+
+namespace {
+
+ToolRun info(const std::vector<std::string>& args, const std::string& standardInput = "") {
+  return runTool(args, standardInput);
+}
+
+TEST(InfoTool, AfterADoubleDashInfoIsAFileNameForARender) {
+  EXPECT_NE(info({"--", "--info"}).exitCode, 0);
+}
+
+TEST(InfoTool, ReadsAFileNamedDashFromStandardInput) {
+  const InfoFiles files;
+  std::ifstream looped(files.looped, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(looped)),
+                          std::istreambuf_iterator<char>());
+  const ToolRun run = info({"--info", "-"}, bytes);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(verdicts(run.out),
+            "-: plays: stereo, 16-bit, 22050 Hz, 2205 frames (0.100 s), loop 100 to 2000\n");
+  EXPECT_EQ(info({"--info", "-"}, "words").out,
+            "-: refused: is not a WAVE file: it holds only 5 bytes, fewer than a WAVE header\n");
+}
+
+// A terminal as standard input holds no file: the tool says so rather than wait for one, for
+// --info and a render alike.
+TEST(InfoTool, ATerminalAsStandardInputIsRefusedWithoutWaiting) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int follower = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(follower, 0);
+  const int saved = dup(STDIN_FILENO);
+  dup2(follower, STDIN_FILENO);
+  const ToolRun checked = info({"--info", "-"}, "RIFF");
+  const ToolRun rendered = info({"-", "-o", testPath("info-from-terminal.wav")}, "RIFF");
+  dup2(saved, STDIN_FILENO);
+  for (const int fd : {saved, follower, terminal}) close(fd);
+  const std::string refused =
+      "is the terminal, which holds no file: give one with < FILE.wav or a pipe";
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_EQ(checked.out, "-: refused: " + refused + "\n");
+  EXPECT_EQ(rendered.exitCode, 1);
+  EXPECT_EQ(rendered.err, "quorrel-render: error: standard input: " + refused + "\n");
+}
+
+// A name or a chunk id that is no printable UTF-8 is escaped in text and JSON alike, and the
+// rest of the batch is told all the same.
+TEST(InfoTool, NamesAndIdsThatCannotBePrintedAreEscapedAndTheBatchGoesOn) {
+  const std::string badName = rampWav(100).writeTo(testPath("info-bad\xFFname.wav"));
+  const std::string control = rampWav(100).writeTo(testPath("info-ctl\x01\x1B[2J.wav"));
+  const std::string badId = writtenBytes(
+      testPath("info-bad-id.wav"),
+      WavBuilder().fmt(2, 16).raw({0xFF, 0xFE, 0x00, 0x01, 0, 0, 0, 0}).data(Bytes(40, 0)).bytes());
+  const std::string good = rampWav(100).writeTo(testPath("info-good.wav"));
+
+  const ToolRun json = info({"--info", "--json", badName, control, badId, good});
+  EXPECT_EQ(json.exitCode, 1);
+  const nlohmann::json list = nlohmann::json::parse(json.out);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0]["file"], testPath("info-bad\\xFFname.wav"));
+  EXPECT_EQ(list[1]["file"], control);
+  EXPECT_EQ(list[2]["reason"],
+            "has an empty '\\xFF\\xFE\\x00\\x01' chunk at byte 36 before its data chunk; the "
+            "module stops reading at an empty chunk and never reaches the data");
+  EXPECT_EQ(list[3]["plays"], true);
+
+  const std::vector<std::string> lines =
+      linesOf(verdicts(info({"--info", badName, control, badId, good}).out));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind(testPath("info-bad\\xFFname.wav") + ": plays", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(testPath("info-ctl\\x01\\x1B[2J.wav") + ": plays", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].find("'\\xFF\\xFE\\x00\\x01'"), lines[2].find("refused: has an empty ") + 22);
+}
+
+// A folder stands for its .wav files, sorted, and with --recursive for those below it too.
+TEST(InfoTool, AFolderIsToldFileByFile) {
+  const std::string folder = testPath("info-folder");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/sub");
+  std::filesystem::create_directories(folder + "/empty");
+  rampWav(100).writeTo(folder + "/b.wav");
+  rampWav(100).writeTo(folder + "/a.WAV");
+  rampWav(100).writeTo(folder + "/sub/c.wav");
+  std::ofstream(folder + "/notes.txt") << "not a sample";
+  const auto names = [](const ToolRun& run) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(verdicts(run.out))) {
+      found.push_back(line.substr(0, line.find(": ")));
+    }
+    return found;
+  };
+  const ToolRun flat = info({"--info", folder});
+  EXPECT_EQ(flat.exitCode, 0);
+  EXPECT_EQ(names(flat), (std::vector<std::string>{folder + "/a.WAV", folder + "/b.wav"}));
+  EXPECT_EQ(
+      names(info({"--info", "--recursive", folder})),
+      (std::vector<std::string>{folder + "/a.WAV", folder + "/b.wav", folder + "/sub/c.wav"}));
+  const ToolRun empty = info({"--info", folder + "/empty"});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.out, folder +
+                           "/empty: refused: is a folder that holds no .wav file "
+                           "(--recursive looks in the folders in it)\n");
+}
+
+// What the module sounds at the host's rate: a render without Repeat lasts to its last
+// sounding sample. Between rates whose ratio is no exact step the last step falls short of
+// the end frame, and one step more would pass it.
+TEST(InfoTool, ThePlayLengthAtTheHostsRateIsTheSamplesTheModuleSounds) {
+  const struct {
+    int32_t fileRate, frames, hostRate;
+  } cases[] = {{96000, 9600, 44100}, {96000, 9600, 192000}, {8000, 1200, 44100},
+               {44100, 4410, 48000}, {44100, 4410, 96000},  {192000, 19200, 96000}};
+  for (const auto& c : cases) {
+    const std::string name =
+        "info-rate-" + std::to_string(c.fileRate) + "-" + std::to_string(c.hostRate) + ".wav";
+    const std::string input = rampWav(c.frames, 1, 16, c.fileRate).writeTo(testPath(name));
+    const std::string output = scratchPath(name);
+    const std::string rate = std::to_string(c.hostRate);
+    ASSERT_EQ(runTool({input, "-o", output, "--rate", rate, "--repeat", "off"}).exitCode, 0);
+    const nlohmann::json list =
+        nlohmann::json::parse(info({"--info", "--json", "--rate", rate, input}).out);
+    EXPECT_EQ(list[0]["host_seconds"], readFloats(output).info.frames / double(c.hostRate)) << name;
+  }
+}
+
+}  // namespace
