@@ -56,7 +56,7 @@ std::string loopSummary(const PlayableFile& file) {
 }
 
 std::string playCountText(uint32_t count) {
-  return count == 0 ? "endless" : "to play " + std::to_string(count) + " times";
+  return count == 0 ? "endless" : "to play " + timesText(count);
 }
 
 // A loop whose start is not before its end has no length, and no end that play reaches.

@@ -80,8 +80,8 @@ void takeLoop(const WaveFile& wave, PlayableFile& file) {
   }
   if (file.loopPlayCount != 0) {
     file.loopWarnings.push_back("the file's loop asks to be played " +
-                                std::to_string(file.loopPlayCount) +
-                                " times; the module repeats it for as long as Repeat is On");
+                                timesText(file.loopPlayCount) +
+                                "; the module repeats it for as long as Repeat is On");
   }
 }
 
@@ -152,6 +152,10 @@ bool reachable(const std::string& path, PlayableFile& file) {
 std::string loopTypeName(int32_t type) {
   static const char* const names[] = {"forward", "ping-pong", "backward"};
   return type >= 0 && type < 3 ? names[type] : "type " + std::to_string(type);
+}
+
+std::string timesText(uint32_t count) {
+  return count == 1 ? "once" : std::to_string(count) + " times";
 }
 
 PlayableFile checkPlayable(const std::string& path, Measure measure) {

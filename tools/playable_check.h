@@ -50,6 +50,9 @@ struct PlayableFile {
 // "forward", "ping-pong", "backward", or "type N" for a type the format does not name.
 std::string loopTypeName(int32_t type);
 
+// "once", or "N times", for a loop's play count.
+std::string timesText(uint32_t count);
+
 enum class Measure { FormatOnly, Levels };
 
 PlayableFile checkPlayable(const std::string& path, Measure measure = Measure::FormatOnly);

@@ -357,7 +357,7 @@ TEST(PlayableCheck, WhatTheFilesLoopAsksThatTheModuleDoesNotDoIsTold) {
       {9,
        1,
        {"the file's loop is type 9; the module plays every loop forward",
-        "the file's loop asks to be played 1 times; the module repeats it for as long as "
+        "the file's loop asks to be played once; the module repeats it for as long as "
         "Repeat is On"}},
   };
   for (const auto& c : cases) {
