@@ -39,7 +39,7 @@ void HostInstance::renderBlock(int32_t length) {
 void HostInstance::fillInputs(int32_t length) {
   for (HostPin& pin : pins_) {
     if (!pin.isAudioInput()) continue;
-    for (int32_t i = 0; i < length; ++i) pin.buffer[i] = pin.signal.at(clock_ + i);
+    pin.signal.fill(clock_, length, pin.buffer.data());
   }
 }
 
@@ -56,13 +56,10 @@ void HostInstance::findEventsOfBlock(int32_t length) {
   for (int32_t pin = 0; pin < static_cast<int32_t>(pins_.size()); ++pin) {
     HostPin& input = pins_[pin];
     if (!input.isAudioInput()) continue;
-    for (int32_t i = 0; i < length; ++i) {
-      const float previous = i == 0 ? input.lastValue : input.buffer[i - 1];
-      const float next = i + 1 < length ? input.buffer[i + 1] : input.signal.at(clock_ + length);
-      if (auto status = input.deriver.step(previous, input.buffer[i], next)) {
-        due.push_back({i, pin, *status, nullptr});
-      }
-    }
+    input.deriver.block(input.lastValue, input.buffer.data(), length,
+                        input.signal.at(clock_ + length), [&](int32_t offset, int32_t status) {
+                          due.push_back({offset, pin, status, nullptr});
+                        });
     input.lastValue = input.buffer[length - 1];
   }
   std::stable_sort(due.begin(), due.end(),

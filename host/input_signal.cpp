@@ -10,6 +10,13 @@ bool contains(const SignalRun& run, int64_t sample) {
   return sample >= run.from && sample - run.from < run.span;
 }
 
+// One expression for a run's sample, whether asked alone or in a block, so both agree.
+float valueIn(const SignalRun& run, int64_t sample) {
+  if (!run.ramp) return signalOf(run.volts);
+  const int64_t i = sample - run.from;
+  return signalOf(run.volts + (run.target - run.volts) * i / run.span);
+}
+
 }  // namespace
 
 void InputSignal::setSamples(std::vector<float> samples) {
@@ -34,16 +41,42 @@ float InputSignal::at(int64_t sample) const {
   return samples_[static_cast<size_t>(sample)];
 }
 
-float InputSignal::fromRuns(int64_t sample) const {
-  if (runs_.empty() || sample >= runs_.back().from + runs_.back().span) return held_;
+// The run that holds a sample before the runs' end.
+size_t InputSignal::runHolding(int64_t sample) const {
   if (!contains(runs_[run_], sample)) {
     const auto after =
         std::upper_bound(runs_.begin(), runs_.end(), sample,
                          [](int64_t at, const SignalRun& run) { return at < run.from; });
     run_ = static_cast<size_t>(after - runs_.begin()) - 1;
   }
-  const SignalRun& run = runs_[run_];
-  if (!run.ramp) return signalOf(run.volts);
-  const int64_t i = sample - run.from;
-  return signalOf(run.volts + (run.target - run.volts) * i / run.span);
+  return run_;
+}
+
+float InputSignal::fromRuns(int64_t sample) const {
+  if (runs_.empty() || sample >= runs_.back().from + runs_.back().span) return held_;
+  return valueIn(runs_[runHolding(sample)], sample);
+}
+
+void InputSignal::fill(int64_t from, int32_t count, float* out) const {
+  const int64_t end = from + count;
+  if (!hasRuns_) {
+    const auto stored = static_cast<int64_t>(samples_.size());
+    const int64_t copied = std::clamp<int64_t>(stored - from, 0, count);
+    if (copied > 0) std::copy_n(samples_.begin() + from, copied, out);
+    std::fill(out + copied, out + count, samples_.empty() ? resting_ : samples_.back());
+    return;
+  }
+  const int64_t runsEnd = runs_.empty() ? 0 : runs_.back().from + runs_.back().span;
+  int64_t t = from;
+  while (t < std::min(end, runsEnd)) {
+    const SignalRun& run = runs_[runHolding(t)];
+    const int64_t stop = std::min(end, run.from + run.span);
+    if (run.ramp) {
+      for (; t < stop; ++t) out[t - from] = valueIn(run, t);
+    } else {
+      std::fill(out + (t - from), out + (stop - from), signalOf(run.volts));
+      t = stop;
+    }
+  }
+  std::fill(out + (t - from), out + count, held_);
 }

@@ -28,9 +28,13 @@ class InputSignal {
   float resting() const { return resting_; }
 
   float at(int64_t sample) const;
+  // Samples from..from+count-1 (from at least 0) into out, each as at() gives it: a run
+  // that holds is written without working out each sample.
+  void fill(int64_t from, int32_t count, float* out) const;
 
  private:
   float fromRuns(int64_t sample) const;
+  size_t runHolding(int64_t sample) const;
 
   float resting_;
   std::vector<float> samples_;

@@ -11,6 +11,19 @@ std::optional<int32_t> StatusDeriver::step(float previous, float current, float 
   return status;
 }
 
+int32_t StatusDeriver::nextDeparture(float before, const float* samples, int32_t from,
+                                     int32_t count) const {
+  const bool running = standing_ == STREAM_RUN;
+  if (from == 0 && from < count) {
+    if ((samples[0] != before) != running) return 0;
+    from = 1;
+  }
+  for (int32_t i = from; i < count; ++i) {
+    if ((samples[i] != samples[i - 1]) != running) return i;
+  }
+  return count;
+}
+
 std::vector<StatusChange> deriveStatusChanges(const InputSignal& signal, int64_t length) {
   std::vector<StatusChange> changes;
   StatusDeriver deriver;

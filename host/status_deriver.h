@@ -16,10 +16,29 @@ class StatusDeriver {
  public:
   // The status to send at the current sample, or nothing when the pin's status stands.
   std::optional<int32_t> step(float previous, float current, float next);
+  // The same over a block, telling sent(offset, status) of each status in order; before
+  // and after are the samples either side of it.
+  template <class Sent>
+  void block(float before, const float* samples, int32_t count, float after, Sent&& sent);
 
  private:
+  // Only a change while stopped or a hold while running can send a status, so what lies
+  // between them is passed over by comparison alone: the first such offset, or count.
+  int32_t nextDeparture(float before, const float* samples, int32_t from, int32_t count) const;
+
   int32_t standing_ = 0;  // a one-off stands as stopped once it is sent
 };
+
+template <class Sent>
+void StatusDeriver::block(float before, const float* samples, int32_t count, float after,
+                          Sent&& sent) {
+  for (int32_t i = nextDeparture(before, samples, 0, count); i < count;
+       i = nextDeparture(before, samples, i + 1, count)) {
+    const float previous = i == 0 ? before : samples[i - 1];
+    const float next = i + 1 < count ? samples[i + 1] : after;
+    if (auto status = step(previous, samples[i], next)) sent(i, *status);
+  }
+}
 
 struct StatusChange {
   int64_t sample;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <ostream>
 #include <vector>
 
+#include "input_timeline.h"
 #include "module_abi.h"
 
 void PrintTo(const StatusChange& change, std::ostream* out) {
@@ -76,5 +79,87 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.1f, 0.2f, 0.3f, 0.3f},
                    4,
                    {{0, STREAM_RUN}, {3, STREAM_STOP}}}));
+
+uint32_t bitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// A host derives statuses a block at a time, passing over samples that cannot send one;
+// it must send what the sample-by-sample rule does wherever the blocks fall.
+std::vector<StatusChange> derivedInBlocks(const InputSignal& signal, int64_t length,
+                                          int32_t blockSize) {
+  std::vector<StatusChange> changes;
+  StatusDeriver deriver;
+  std::vector<float> block(static_cast<size_t>(blockSize));
+  float before = signal.at(-1);
+  for (int64_t from = 0; from < length; from += blockSize) {
+    const auto count = static_cast<int32_t>(std::min<int64_t>(blockSize, length - from));
+    signal.fill(from, count, block.data());
+    for (int32_t i = 0; i < count; ++i) {
+      EXPECT_EQ(bitsOf(block[i]), bitsOf(signal.at(from + i))) << "sample " << from + i;
+    }
+    deriver.block(before, block.data(), count, signal.at(from + count),
+                  [&](int32_t offset, int32_t status) {
+                    changes.push_back({from + offset, status});
+                  });
+    before = block[count - 1];
+  }
+  return changes;
+}
+
+InputSignal timelineSignal(const std::vector<TimelinePoint>& points, float resting) {
+  InputTimeline timeline;
+  for (const TimelinePoint& point : points) EXPECT_TRUE(timeline.append(point));
+  InputSignal signal(resting);
+  timeline.feed(signal, 10.0);  // a point's time in tenths reads as its sample
+  return signal;
+}
+
+InputSignal sampledSignal(std::vector<float> samples, float resting) {
+  InputSignal signal(resting);
+  signal.setSamples(std::move(samples));
+  return signal;
+}
+
+TEST(DerivingStatusesBlockByBlock, SendsWhatSampleBySampleWouldWhereverTheBlocksFall) {
+  using Kind = TimelinePoint::Kind;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* what;
+    InputSignal signal;
+  } cases[] = {
+      {"steps on many samples", timelineSignal({{Kind::Step, 0.3, 0, 1},
+                                                {Kind::Step, 0.4, 0, 2},
+                                                {Kind::Step, 0.8, 0, 3},
+                                                {Kind::Step, 1.1, 0, 3},
+                                                {Kind::Step, 1.5, 0, 0}},
+                                               0.0f)},
+      {"ramps ending at every offset", timelineSignal({{Kind::Ramp, 0.5, 0, 5},
+                                                       {Kind::Ramp, 0.6, 0, 4},
+                                                       {Kind::Step, 1.3, 0, 4},
+                                                       {Kind::Ramp, 2.0, 0, 9}},
+                                                      0.0f)},
+      {"a ramp from sample 0 that settles", timelineSignal({{Kind::Ramp, 0.7, 0, 2}}, 0.5f)},
+      {"pulses one sample long and back to back", timelineSignal({{Kind::Pulse, 0.2, 0.001, 10},
+                                                                  {Kind::Pulse, 0.4, 0.1, 10},
+                                                                  {Kind::Pulse, 0.5, 0.1, 10},
+                                                                  {Kind::Pulse, 1.6, 0.3, -3}},
+                                                                 0.0f)},
+      {"a constant away from the resting value", timelineSignal({{Kind::Step, 0, 0, 3}}, 0.0f)},
+      {"a ramp so slow that samples repeat", timelineSignal({{Kind::Ramp, 2.0, 0, 1e-6}}, 0.0f)},
+      {"a square wave at the highest rate", sampledSignal({0, 1, 0, 1, 0, 1, 1, 0, 0}, 0.0f)},
+      {"zero of either sign and not-a-number, which never equals itself",
+       sampledSignal({0.0f, -0.0f, nan, nan, 1, 1, nan, 0, -0.0f}, 0.0f)},
+  };
+  for (const auto& c : cases) {
+    const std::vector<StatusChange> expected = deriveStatusChanges(c.signal, 24);
+    for (int32_t blockSize = 1; blockSize <= 9; ++blockSize) {
+      EXPECT_EQ(derivedInBlocks(c.signal, 24, blockSize), expected)
+          << c.what << ", blocks of " << blockSize;
+    }
+  }
+}
 
 }  // namespace
