@@ -8,6 +8,7 @@
 
 #include "descriptor_stream.h"
 #include "float_fmt_chunk.h"
+#include "integer_samples.h"
 #include "little_endian.h"
 #include "wave_format.h"
 
@@ -26,69 +27,7 @@ Encoding encodingOf(SampleFormat format) {
   return encodings[static_cast<int>(format)];
 }
 
-// The reader's product of sample and scale, rounded toward zero as it is while the
-// module plays. The product is exact in double; only the step to float rounds, and a
-// float rounded away from zero is one step of its bits too far out.
-float decoded(int64_t sample, float scale) {
-  const double exact = static_cast<double>(sample) * scale;
-  const float nearest = static_cast<float>(exact);
-  // Without a branch: which way the rounding went is a coin toss from sample to sample.
-  const bool outward = std::fabs(static_cast<double>(nearest)) > std::fabs(exact);
-  uint32_t bits = 0;
-  std::memcpy(&bits, &nearest, sizeof bits);
-  bits -= static_cast<uint32_t>(outward);
-  float inward = 0.0f;
-  std::memcpy(&inward, &bits, sizeof inward);
-  return inward;
-}
-
-// Rounding toward zero while reading can leave a value of the widest samples just
-// short of the nearest integer; the sample that reads back as this very value wins.
-template <int kBits>
-inline int32_t sampleFor(float value) {
-  constexpr float kScale = kBits == 16 ? SCALE_16 : SCALE_24;
-  constexpr int32_t kTop = (1 << (kBits - 1)) - 1;
-  // NaN goes to 0 with the comparisons below all false.
-  // A product with the inverse rather than a quotient: an error in its last bit can move
-  // the nearest sample inward only, where the outward try below finds the right one.
-  constexpr double kInverse = 1.0 / static_cast<double>(kScale);
-  const double clamped = std::clamp(static_cast<double>(value) * kInverse, -kTop - 1.0, kTop + 0.0);
-  const double quotient = clamped == clamped ? clamped : 0.0;
-  // Halves away from zero, as llround, without its call.
-  const auto nearest = static_cast<int32_t>(quotient + (quotient < 0.0 ? -0.5 : 0.5));
-  // A sample that reads back as the value lies less than one step of the float, counted
-  // in samples, from the quotient: at most |value| * 2^-23 / scale, which in 16 bits is
-  // under 2^-8 of a sample, so the nearest is the one.
-  if constexpr (kBits == 16) return nearest;
-  // In 24 bits the same holds below a quarter of full scale, where most material lies.
-  if (std::fabs(value) < 0.25f) return nearest;
-  // Reading rounds toward zero, so only the neighbour further out can read back as the
-  // value where the nearest does not; no two samples read back alike, so where it does,
-  // the nearest does not. Tried on every sample: a branch on which of them wins costs
-  // more than the try, since that changes from sample to sample.
-  const int32_t outward = nearest + (value < 0.0f ? -1 : 1);
-  const bool outwardFits = outward >= -kTop - 1 && outward <= kTop;
-  const bool takeOutward = decoded(outwardFits ? outward : nearest, kScale) == value && outwardFits;
-  return takeOutward ? outward : nearest;
-}
-
-// libsndfile takes integers in the top bits of an int and writes them unchanged.
-template <int kBits>
-void interleaveTopBits(const RenderedBlock& block, std::vector<int>& frames) {
-  frames.resize(2 * static_cast<size_t>(block.length));
-  for (int32_t i = 0; i < block.length; ++i) {
-    frames[2 * i] =
-        static_cast<int>(static_cast<uint32_t>(sampleFor<kBits>(block.left[i])) << (32 - kBits));
-    frames[2 * i + 1] =
-        static_cast<int>(static_cast<uint32_t>(sampleFor<kBits>(block.right[i])) << (32 - kBits));
-  }
-}
-
 }  // namespace
-
-int32_t integerSample(float value, int bits) {
-  return bits == 16 ? sampleFor<16>(value) : sampleFor<24>(value);
-}
 
 // libsndfile seeks back to write a WAVE header's lengths once the data is written,
 // which a pipe cannot take. So the stream holds back what libsndfile writes until the
@@ -271,13 +210,9 @@ bool WaveWriter::take(const RenderedBlock& block) {
     }
     written = sf_writef_float(file_.get(), frames.data(), count);
   } else {
-    if (encoding.bits == 16) {
-      interleaveTopBits<16>(block, ints_);
-    } else {
-      interleaveTopBits<24>(block, ints_);
-    }
-    std::vector<int>& frames = ints_;
-    written = sf_writef_int(file_.get(), frames.data(), count);
+    ints_.resize(2 * static_cast<size_t>(block.length));
+    interleaveTopBits(block.left, block.right, block.length, encoding.bits, ints_.data());
+    written = sf_writef_int(file_.get(), ints_.data(), count);
   }
   if (written != count) {
     error_ = reasonOf(stream_.get(), soundFileReason(file_.get()));

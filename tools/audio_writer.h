@@ -44,8 +44,3 @@ class WaveWriter : public RenderSink {
   std::vector<float> floats_;  // one block's frames, interleaved
   std::vector<int> ints_;
 };
-
-// The integer sample that the module's reader turns back into this signal value, for a
-// file of `bits` (16 or 24) bits: the nearest to the value divided by the reader's scale,
-// clipped to the range of the width.
-int32_t integerSample(float value, int bits);
