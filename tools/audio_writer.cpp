@@ -63,7 +63,10 @@ struct WaveWriter::Stream {
   // The chunks up to "data" are the header; whatever follows its size is data. RF64
   // keeps its lengths in a ds64 chunk and 0xFFFFFFFF in the 32-bit fields.
   void send(int64_t frames, bool floats) {
-    if (floats) giveFloatFmtItsExtensionSize(held);
+    if (floats) {
+      giveFloatFmtItsExtensionSize(held);
+      turnPeakChunkIntoPadding(held);
+    }
     const bool wide = held.compare(0, 4, "RF64") == 0;
     size_t at = 12;
     while (at + 8 <= held.size() && held.compare(at, 4, "data") != 0) {
@@ -177,7 +180,8 @@ bool WaveWriter::rewriteFloatFmt() const {
   file.read(header.data(), static_cast<std::streamsize>(header.size()));
   header.resize(static_cast<size_t>(file.gcount()));
   file.clear();
-  if (!giveFloatFmtItsExtensionSize(header)) return static_cast<bool>(file);
+  const bool fmtRewritten = giveFloatFmtItsExtensionSize(header);
+  if (!turnPeakChunkIntoPadding(header) && !fmtRewritten) return static_cast<bool>(file);
   file.seekp(0);
   file.write(header.data(), static_cast<std::streamsize>(header.size()));
   return static_cast<bool>(file.flush());

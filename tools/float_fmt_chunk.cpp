@@ -59,3 +59,13 @@ bool giveFloatFmtItsExtensionSize(std::string& header) {
   storeLittle(header, fmt + 4, kWithExtensionSize, 4);
   return true;
 }
+
+bool turnPeakChunkIntoPadding(std::string& header) {
+  constexpr size_t kFirstChunk = 12;
+  const size_t peak = findChunk(header, "PEAK", kFirstChunk);
+  if (peak == std::string::npos) return false;
+  const uint32_t size = loadLittle(header, peak + 4, 4);
+  if (peak + kChunkHead + size > header.size()) return false;
+  header.replace(peak, kChunkHead + size, padding(size));
+  return true;
+}

@@ -12,3 +12,9 @@
 // extensible chunk no longer needs becomes padding. False, the header unchanged, when it
 // holds no fmt chunk of float data in one of the two forms, or no padding to take from.
 bool giveFloatFmtItsExtensionSize(std::string& header);
+
+// libsndfile writes a PEAK chunk into RF64 float files even when told not to: in a
+// stream it is sent before any peak is known and claims silence, and a file would then
+// differ from the stream. The chunk becomes padding of its size, every later byte kept
+// in place. False, the header unchanged, when it holds none.
+bool turnPeakChunkIntoPadding(std::string& header);

@@ -84,6 +84,9 @@ TEST(FloatFmtChunk, LibsndfilesWaveAndRf64HeadersTakeTheExtensionSizeInPlace) {
     const std::string before = bytesOf(path);
     std::string header = before;
     ASSERT_TRUE(giveFloatFmtItsExtensionSize(header)) << path;
+    // Told not to, libsndfile still writes one into RF64; none must be left.
+    EXPECT_EQ(turnPeakChunkIntoPadding(header), container == SF_FORMAT_RF64) << path;
+    EXPECT_EQ(chunksOf(header).count("PEAK"), 0u) << path;
     ASSERT_EQ(header.size(), before.size());
     EXPECT_EQ(chunksOf(header).at("data"), chunksOf(before).at("data")) << path;
     EXPECT_EQ(header.substr(chunksOf(header).at("data")),
