@@ -214,9 +214,12 @@ bool WaveWriter::take(const RenderedBlock& block) {
     }
     written = sf_writef_float(file_.get(), frames.data(), count);
   } else {
-    ints_.resize(2 * static_cast<size_t>(block.length));
-    interleaveTopBits(block.left, block.right, block.length, encoding.bits, ints_.data());
-    written = sf_writef_int(file_.get(), ints_.data(), count);
+    // libsndfile lays out integers one at a time through a buffer of its own; the bytes
+    // are laid out here at a fraction of the cost, and it writes them as they are.
+    const auto bytes = static_cast<sf_count_t>(frameBytes()) * count;
+    bytes_.resize(static_cast<size_t>(bytes));
+    packLittleEndian(block.left, block.right, block.length, encoding.bits, bytes_.data());
+    written = sf_write_raw(file_.get(), bytes_.data(), bytes) / frameBytes();
   }
   if (written != count) {
     error_ = reasonOf(stream_.get(), soundFileReason(file_.get()));

@@ -41,6 +41,6 @@ class WaveWriter : public RenderSink {
   std::string path_;  // empty for a stream
   SoundFile file_;
   std::string error_;
-  std::vector<float> floats_;  // one block's frames, interleaved
-  std::vector<int> ints_;
+  std::vector<float> floats_;         // one block's frames, interleaved
+  std::vector<unsigned char> bytes_;  // one block's integer frames as the file holds them
 };

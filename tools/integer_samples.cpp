@@ -24,45 +24,83 @@ float decoded(int32_t sample, float scale) {
   return inward;
 }
 
+template <int kBits>
+constexpr float kScale = kBits == 16 ? SCALE_16 : SCALE_24;
+template <int kBits>
+constexpr int32_t kTop = (1 << (kBits - 1)) - 1;
+
+// The integer nearest to the value divided by the reader's scale, within the width.
+template <int kBits>
+inline int32_t nearestSample(float value) {
+  // NaN goes to 0.
+  // A product with the inverse rather than a quotient: an error in its last bit is some
+  // 2^-30 of a sample, far inside the margin that a sample reading back has from a half.
+  constexpr double kInverse = 1.0 / static_cast<double>(kScale<kBits>);
+  const double scaled = value == value ? static_cast<double>(value) * kInverse : 0.0;
+  const double low = std::max(scaled, -kTop<kBits> - 1.0);
+  const double quotient = std::min(low, static_cast<double>(kTop<kBits>));
+  // Halves away from zero, as llround, without its call.
+  return static_cast<int32_t>(quotient + std::copysign(0.5, quotient));
+}
+
+// A sample that reads back as the value lies less than one step of the float, counted in
+// samples, from the quotient, and reading rounds toward zero: below 1 that step is at
+// most half a sample, so the nearest is the one. Only at full scale of 24 bits, where the
+// step is a whole sample, can the neighbour further out be the one that reads back as
+// the value (no two samples read back alike, so then the nearest does not).
+template <int kBits>
+inline bool mayReadBackFurtherOut(float value) {
+  return kBits == 24 && !(std::fabs(value) < 1.0f);
+}
+
 // Rounding toward zero while reading can leave a value of the widest samples just
 // short of the nearest integer; the sample that reads back as this very value wins.
 template <int kBits>
-inline int32_t sampleFor(float value) {
-  constexpr float kScale = kBits == 16 ? SCALE_16 : SCALE_24;
-  constexpr int32_t kTop = (1 << (kBits - 1)) - 1;
-  // NaN goes to 0.
-  // A product with the inverse rather than a quotient: an error in its last bit can move
-  // the nearest sample inward only, where the outward try below finds the right one.
-  constexpr double kInverse = 1.0 / static_cast<double>(kScale);
-  const double scaled = value == value ? static_cast<double>(value) * kInverse : 0.0;
-  const double low = scaled < -kTop - 1.0 ? -kTop - 1.0 : scaled;
-  const double quotient = low > kTop ? kTop : low;
-  // Halves away from zero, as llround, without its call.
-  const auto nearest = static_cast<int32_t>(quotient + std::copysign(0.5, quotient));
-  // A sample that reads back as the value lies less than one step of the float, counted
-  // in samples, from the quotient: at most |value| * 2^-23 / scale, which in 16 bits is
-  // under 2^-8 of a sample, so the nearest is the one.
-  if constexpr (kBits == 16) return nearest;
-  // In 24 bits the same holds below a quarter of full scale, where most material lies.
-  // Reading rounds toward zero, so only the neighbour further out can read back as the
-  // value where the nearest does not; no two samples read back alike, so where it does,
-  // the nearest does not. Tried on every sample, the quiet ones too, where it never
-  // wins: a branch on either costs more than the try, as the answer changes from sample
-  // to sample.
+int32_t readingBack(float value, int32_t nearest) {
   const int32_t outward = nearest + (value < 0.0f ? -1 : 1);
-  const bool outwardFits = (outward >= -kTop - 1) & (outward <= kTop);
+  const bool outwardFits = (outward >= -kTop<kBits> - 1) & (outward <= kTop<kBits>);
   const bool takeOutward =
-      (decoded(outwardFits ? outward : nearest, kScale) == value) & outwardFits;
+      (decoded(outwardFits ? outward : nearest, kScale<kBits>) == value) & outwardFits;
   return takeOutward ? outward : nearest;
 }
 
 template <int kBits>
-void interleave(const float* left, const float* right, int32_t length, int* frames) {
+int32_t sampleFor(float value) {
+  const int32_t nearest = nearestSample<kBits>(value);
+  return mayReadBackFurtherOut<kBits>(value) ? readingBack<kBits>(value, nearest) : nearest;
+}
+
+// Samples are found a run at a time: the nearest in a loop the compiler can widen, the
+// few at full scale after it, and only then laid out byte by byte.
+constexpr int32_t kRun = 256;
+
+template <int kBits>
+void packRun(const float* left, const float* right, int32_t length, unsigned char* bytes) {
+  float values[2 * kRun];
+  int32_t samples[2 * kRun];
   for (int32_t i = 0; i < length; ++i) {
-    frames[2 * i] =
-        static_cast<int>(static_cast<uint32_t>(sampleFor<kBits>(left[i])) << (32 - kBits));
-    frames[2 * i + 1] =
-        static_cast<int>(static_cast<uint32_t>(sampleFor<kBits>(right[i])) << (32 - kBits));
+    values[2 * i] = left[i];
+    values[2 * i + 1] = right[i];
+  }
+  for (int32_t i = 0; i < 2 * length; ++i) samples[i] = nearestSample<kBits>(values[i]);
+  for (int32_t i = 0; i < 2 * length; ++i) {
+    if (mayReadBackFurtherOut<kBits>(values[i])) {
+      samples[i] = readingBack<kBits>(values[i], samples[i]);
+    }
+  }
+  constexpr int kBytes = kBits / 8;
+  for (int32_t i = 0; i < 2 * length; ++i) {
+    const auto sample = static_cast<uint32_t>(samples[i]);
+    for (int b = 0; b < kBytes; ++b) {
+      bytes[kBytes * i + b] = static_cast<unsigned char>(sample >> (8 * b));
+    }
+  }
+}
+
+template <int kBits>
+void pack(const float* left, const float* right, int32_t length, unsigned char* bytes) {
+  for (int32_t at = 0; at < length; at += kRun) {
+    packRun<kBits>(left + at, right + at, std::min(kRun, length - at), bytes + at * kBits / 4);
   }
 }
 
@@ -72,12 +110,11 @@ int32_t integerSample(float value, int bits) {
   return bits == 16 ? sampleFor<16>(value) : sampleFor<24>(value);
 }
 
-// libsndfile writes integers in the top bits unchanged.
-void interleaveTopBits(const float* left, const float* right, int32_t length, int bits,
-                       int* frames) {
+void packLittleEndian(const float* left, const float* right, int32_t length, int bits,
+                      unsigned char* bytes) {
   if (bits == 16) {
-    interleave<16>(left, right, length, frames);
+    pack<16>(left, right, length, bytes);
   } else {
-    interleave<24>(left, right, length, frames);
+    pack<24>(left, right, length, bytes);
   }
 }

@@ -8,7 +8,7 @@
 // clipped to the range of the width.
 int32_t integerSample(float value, int bits);
 
-// A block of two channels into frames of 2 * length integers, each in the top bits of an
-// int as libsndfile takes them.
-void interleaveTopBits(const float* left, const float* right, int32_t length, int bits,
-                       int* frames);
+// A block of two channels into the bytes of 2 * length samples, interleaved, each of
+// bits / 8 bytes, least significant first, as a WAVE file's data holds them.
+void packLittleEndian(const float* left, const float* right, int32_t length, int bits,
+                      unsigned char* bytes);
