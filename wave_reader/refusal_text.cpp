@@ -72,7 +72,8 @@ Refusal formatRefused(const WalkStop& stop, const WaveFile& wave) {
                                  " bytes, too short to describe its samples (16 at least)"};
   }
   const FormatProblem problem = formatProblem(wave.formatChunk());
-  return {formatProblemCode(problem, wave.formatChunk()), formatProblemText(problem, wave.formatChunk())};
+  return {formatProblemCode(problem, wave.formatChunk()),
+          formatProblemText(problem, wave.formatChunk())};
 }
 
 // A walk that ended without both a fmt chunk and a data chunk after it.

@@ -50,7 +50,8 @@ TEST(IgnoredValues, EachValueOutsideItsPinsRangeIsToldWithWhatTheModuleDoes) {
       {"--file-pos", "10.5", true,
        "--file-pos 10.5: 10.5 V lies outside 0 to 10 V; it moves the position past the file's last "
        "frame, from where play wraps to the start of the range"},
-      {"--gate", "0", true, "--gate 0: the gate stays at 0 V for the whole render, so nothing plays"},
+      {"--gate", "0", true,
+       "--gate 0: the gate stays at 0 V for the whole render, so nothing plays"},
       {"--gate", "0:0,2~0,3+0.1:0", false,
        "--gate 0:0,2~0,3+0.1:0: the gate stays at 0 V for the whole render, so nothing plays"},
   };
@@ -99,10 +100,12 @@ TEST(IgnoredValues, ListSettingsThatDoNothingForTheFileAreTold) {
       {loopOn, looped, {}},
       {loopOff, plain, {}},
       {{}, pingPong, {}},
-      {loopOnRepeatOff, looped,
+      {loopOnRepeatOff,
+       looped,
        {"--use-file-loop on does nothing with --repeat off: the file's loop is used only to "
         "repeat"}},
-      {loopOn, plain,
+      {loopOn,
+       plain,
        {"--use-file-loop on: the file stores no loop, so Repeat goes over the whole file"}},
       {loopOn, pingPong, pingPong.loopWarnings},
   };
