@@ -33,7 +33,7 @@ PlotPanel inputPanel(const std::string& inputName, const StereoOutline& input,
                                                  ? "Start Adj above End Adj: holds this frame"
                                                  : "Start Adj above End Adj: plays nothing"});
   }
-  if (file.loopEnd > 0) {
+  if (file.hasLoop) {
     panel.markers.push_back({static_cast<double>(file.loopStart), "loop start"});
     panel.markers.push_back({static_cast<double>(file.loopEnd), "loop end"});
   }

@@ -15,6 +15,7 @@ struct PlotCase {
     file.ok = true;
     file.frames = 1001;
     file.sampleRate = 22050;
+    file.loopEnd = 1000;  // as the check leaves a file without a loop: the last frame
   }
 };
 
@@ -67,6 +68,7 @@ TEST(RenderPlot, TheInputPanelMarksTheFilesLoopOnlyWhenItHasOne) {
   PlotCase plot;
   const RenderPlot output(6, 44100);
   EXPECT_TRUE(output.panels("in.wav", plot.input, plot.file, {})[0].markers.empty());
+  plot.file.hasLoop = true;
   plot.file.loopStart = 100;
   plot.file.loopEnd = 800;
   const auto panels = output.panels("in.wav", plot.input, plot.file, {});
