@@ -1,6 +1,7 @@
 // A File over bytes held in memory, for tests and the fuzz harness: it behaves as a file on
 // disk does (reads past the end deliver nothing, moves past the end are allowed) and can be
-// told to fail a given read, as a failing disk or network share would.
+// told to fail reads, as a failing disk or network share would: every read from a given call
+// on, or only those that touch a given byte, as a bad spot on a disk fails.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,13 @@ class MemoryFile final : public File {
   int64_t size() override { return static_cast<int64_t>(bytes_.size()); }
 
   // Read calls are counted from 0; the one numbered `index` and every later one fail.
-  void failReadsFrom(int32_t index) { failFrom_ = index; }
+  void failReadsFrom(int32_t index) { failReadsAt(-1, index); }
+  // From the read call numbered `fromCall` on, a read fails when it would deliver the byte at
+  // `offset` (any byte, for an offset below 0); reads of other bytes succeed.
+  void failReadsAt(int64_t offset, int32_t fromCall = 0) {
+    failFrom_ = fromCall;
+    failByte_ = offset;
+  }
   // The contents, for a test that grows or rewrites the file while it is open.
   std::vector<uint8_t>& bytes() { return bytes_; }
   int32_t readCalls() const { return readCalls_; }
@@ -31,6 +38,9 @@ class MemoryFile final : public File {
   int32_t position_ = 0;
   int32_t readCalls_ = 0;
   int32_t failFrom_ = -1;
+  int64_t failByte_ = -1;  // below 0: every byte
+
+  bool fails(int32_t call, int32_t size) const;
 };
 
 }  // namespace platform
