@@ -1,9 +1,12 @@
 // Opens arbitrary bytes as a WAVE file and drives the reader as a player would, and as a
 // careless one might: seeks and reads at positions and of lengths the input chooses, around
-// the frame count and the file's own loop points. The reader must neither crash nor write
-// more frames than it reports, nor report more than it was asked for.
+// the frame count and the file's own loop points, over a disk that may fail a read. The reader
+// must neither crash nor write more frames than it reports, nor report more than it was asked
+// for.
 //
-// Input: one byte n (taken mod 16), then n steps of five bytes, then the file.
+// Input: one byte, whose low four bits count the steps n and whose bit 4 says that a bad byte
+// follows; then, with that bit, the bad byte's offset in the file (3 bytes, little-endian) and
+// the first read call that fails on it (1 byte); then n steps of five bytes; then the file.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +21,9 @@
 namespace {
 
 constexpr size_t kStepBytes = 5;
+constexpr uint8_t kStepCountBits = 0x0f;
+constexpr uint8_t kBadByteFollows = 0x10;
+constexpr size_t kBadByteBytes = 4;
 constexpr int32_t kMaxAsk = 4096;  // four times what the player asks for
 constexpr int32_t kGuard = 16;
 // The most negative samples decode to just below -1.0 (1 / 32766 and 1 / 8388606 scales).
@@ -38,6 +44,30 @@ Step decodeStep(const uint8_t* bytes) {
   const int16_t ask = static_cast<int16_t>(bytes[3] | (bytes[4] << 8));
   return {static_cast<StepKind>(bytes[0] % kStepKinds), bytes[0] / kStepKinds % kPositionBases,
           offset, ask % (kMaxAsk + 1)};
+}
+
+// The harness's own checks pass over every float of both arrays at each read. Counted for
+// coverage, their comparisons took most of the fuzzer's time and steered it by the harness's
+// branches rather than the reader's, so they stay out of the coverage instrumentation; the
+// address and undefined-behaviour checks still see them.
+#ifdef __clang__
+#define QUORREL_UNCOUNTED __attribute__((no_sanitize("coverage")))
+#else
+#define QUORREL_UNCOUNTED
+#endif
+
+QUORREL_UNCOUNTED void fill(std::vector<float>& values) {
+  for (float& v : values) v = sentinel();
+}
+
+// The frames a read reported, and those alone, are decoded values.
+QUORREL_UNCOUNTED void checkDecoded(const std::vector<float>& channel, int32_t got) {
+  for (size_t i = 0; i < channel.size(); ++i) {
+    const float value = channel[i];
+    const bool decoded = static_cast<int32_t>(i) < got;
+    if (decoded == isSentinel(value)) std::abort();
+    if (decoded && std::fabs(value) > kLargestSample) std::abort();
+  }
 }
 
 int32_t saturated(int64_t value) {
@@ -64,14 +94,8 @@ struct Reader {
     fill(right);
     const int32_t got = wave.read(left.data(), right.data(), ask);
     if (got < 0 || got > (ask > 0 ? ask : 0)) std::abort();
-    for (const std::vector<float>* channel : {&left, &right}) {
-      for (size_t i = 0; i < channel->size(); ++i) {
-        const float value = (*channel)[i];
-        const bool decoded = static_cast<int32_t>(i) < got;
-        if (decoded == isSentinel(value)) std::abort();
-        if (decoded && std::fabs(value) > kLargestSample) std::abort();
-      }
-    }
+    checkDecoded(left, got);
+    checkDecoded(right, got);
   }
 
   void run(const Step& step) {
@@ -79,26 +103,25 @@ struct Reader {
     if (step.kind == kSeekAndRead || step.kind == kRead) read(step.ask);
     if (step.kind == kCount && (frames = wave.countFrames()) < 0) std::abort();
   }
-
-  static void fill(std::vector<float>& values) {
-    for (float& v : values) v = sentinel();
-  }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const size_t steps = data[0] % 16;
-  const size_t fileAt = 1 + steps * kStepBytes;
+  const size_t steps = data[0] & kStepCountBits;
+  const bool badByte = (data[0] & kBadByteFollows) != 0;
+  const size_t stepsAt = 1 + (badByte ? kBadByteBytes : 0);
+  const size_t fileAt = stepsAt + steps * kStepBytes;
   if (size < fileAt) return 0;
   Reader reader;
   auto file =
       std::make_unique<platform::MemoryFile>(std::vector<uint8_t>(data + fileAt, data + size));
+  if (badByte) file->failReadsAt(data[1] | (data[2] << 8) | (data[3] << 16), data[4]);
   if (reader.wave.open(std::move(file)) != WAVE_OK) return 0;
   reader.frames = reader.wave.countFrames();
   if (reader.frames < 0) std::abort();
-  for (size_t i = 0; i < steps; ++i) reader.run(decodeStep(data + 1 + i * kStepBytes));
+  for (size_t i = 0; i < steps; ++i) reader.run(decodeStep(data + stepsAt + i * kStepBytes));
   // Where the player starts, and where it stops.
   for (int32_t at : {0, reader.frames - 1, reader.frames}) {
     reader.wave.seekFrame(at);
