@@ -2,17 +2,23 @@
 
 #include <cstring>
 
+#include "fp_control.h"
+
 namespace {
 
 // One record for the whole library: it describes the last instance that asked.
 ProcessRecord sharedProcessRecord;
 
+// The host's floating-point state stands at both entries, and may trap: our arithmetic
+// there (opening, loading, what an opcode computes) runs masked, rounding as the host does.
 intptr_t QUORREL_CDECL dispatcherEntry(HostRecord* record, int32_t opcode, int32_t index,
                                        int32_t value, void* pointer, float floatArg) {
+  const platform::MaskedScope masked;
   return moduleFromInstance(record->self)->dispatch(opcode, index, value, pointer, floatArg);
 }
 
 void QUORREL_CDECL eventEntry(void* instance, ModuleEvent* event) {
+  const platform::MaskedScope masked;
   moduleFromInstance(instance)->handleEvent(event);
 }
 

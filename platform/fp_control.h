@@ -44,9 +44,52 @@ class TruncatingScope {
 
  private:
   FpState saved_;
+  uint16_t x87Status_ = 0;  // taken only where the host's word unmasks an exception
 };
 
 // Inside a TruncatingScope, before a call that leaves the module (to the host).
 void callingOut();
+
+// Runs the module's arithmetic outside the play loops (opening, loading, the dispatcher)
+// under the host's own rounding, so every result is the one the host's state gives, but
+// with every exception masked, so no rate or file the host passes on can trap. A host
+// that masks every exception already is left alone, its flags gathering what the module
+// raises as they always have. Otherwise the scope puts back the exact state it found,
+// sticky flags included: what the module raised has been answered by the masked result,
+// and a flag left raised under an unmasked exception would trap at the host's next x87
+// instruction.
+class MaskedScope {
+ public:
+  MaskedScope();
+  ~MaskedScope();
+  MaskedScope(const MaskedScope&) = delete;
+  MaskedScope& operator=(const MaskedScope&) = delete;
+
+ private:
+  FpState saved_;
+  uint16_t x87Status_ = 0;
+  bool masking_ = false;
+};
+
+// For a caller that plays a host which traps. The exceptions such a host unmasks:
+// invalid operation, division by zero, overflow, underflow and precision. The
+// denormal-operand exception stays masked, as no host can unmask it without trapping in
+// its own loads of the denormal values it hands on.
+constexpr uint16_t kX87HostExceptions = 0x003D;
+constexpr uint32_t kMxcsrHostExceptions = 0x1E80;
+constexpr uint32_t kMxcsrFlags = 0x003F;
+
+// The given state with those exceptions unmasked and no SSE flag raised.
+inline FpState trappingFrom(const FpState& state) {
+  return {static_cast<uint16_t>(state.x87Control & ~kX87HostExceptions),
+          state.mxcsr & ~(kMxcsrHostExceptions | kMxcsrFlags)};
+}
+
+// Lowers every sticky flag of both units, so that unmasking finds none pending.
+void clearExceptionFlags();
+
+// Whether either unit holds a raised flag of an unmasked exception: on the x87 that traps
+// at the next floating-point instruction.
+bool exceptionPending();
 
 }  // namespace platform
