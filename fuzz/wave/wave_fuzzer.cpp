@@ -7,6 +7,7 @@
 // Input: one byte, whose low four bits count the steps n and whose bit 4 says that a bad byte
 // follows; then, with that bit, the bad byte's offset in the file (3 bytes, little-endian) and
 // the first read call that fails on it (1 byte); then n steps of five bytes; then the file.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -56,12 +57,18 @@ Step decodeStep(const uint8_t* bytes) {
 #define QUORREL_UNCOUNTED
 #endif
 
-QUORREL_UNCOUNTED void fill(std::vector<float>& values) {
+// Both channels' arrays, with room past the largest request. Built once, not per input:
+// value-initialising them, in instrumented library code, took a sixth of the target's time.
+using Channel = std::array<float, kMaxAsk + kGuard>;
+Channel left;
+Channel right;
+
+QUORREL_UNCOUNTED void fill(Channel& values) {
   for (float& v : values) v = sentinel();
 }
 
 // The frames a read reported, and those alone, are decoded values.
-QUORREL_UNCOUNTED void checkDecoded(const std::vector<float>& channel, int32_t got) {
+QUORREL_UNCOUNTED void checkDecoded(const Channel& channel, int32_t got) {
   for (size_t i = 0; i < channel.size(); ++i) {
     const float value = channel[i];
     const bool decoded = static_cast<int32_t>(i) < got;
@@ -79,8 +86,6 @@ int32_t saturated(int64_t value) {
 struct Reader {
   WaveFile wave;
   int32_t frames = 0;
-  std::vector<float> left = std::vector<float>(kMaxAsk + kGuard);
-  std::vector<float> right = std::vector<float>(kMaxAsk + kGuard);
 
   int32_t positionOf(const Step& step) const {
     // The sample rate stands for where play is one second in.
