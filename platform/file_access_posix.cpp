@@ -56,9 +56,11 @@ class PosixFile final : public File {
 
 // Without O_NONBLOCK a FIFO at the name blocks the open until a writer comes, and the host's
 // thread with it; devices, FIFOs and folders are refused before anything reads them, and the
-// regular file that is kept reads blocking again.
+// regular file that is kept reads blocking again. Without O_NOCTTY a terminal at the name,
+// opened only to be refused, would become the controlling terminal of a host that leads a
+// session without one, and the host would be hung up with it.
 int openRegular(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat info;
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
