@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "open_files.h"
 #include "playback_fixture.h"
 #include "wave_file.h"
 
@@ -135,3 +136,27 @@ TEST_F(FileLoad, APathOf299CharactersLoadsAndLongerOnesAreCutShort) {
 }
 
 }  // namespace
+
+// A host may deliver the next file change from inside its answer to the path request. The
+// load that asked finishes last and its file stays; the nested one's file is closed with it,
+// not left open behind the instance.
+TEST_F(FileLoad, AFileChangeFromInsideThePathRequestLeavesOneFileOpen) {
+  const std::string outer = writeWav(rampWav(300), "outer");
+  const std::string inner = writeWav(rampWav(200), "inner");
+  int nested = 0;
+  host.duringResolve = [&] {
+    if (nested++ >= 2) return;
+    host.resolvedPath = inner;
+    pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
+    host.resolvedPath = outer;
+  };
+  load(outer);
+  host.duringResolve = nullptr;
+  EXPECT_EQ(nested, 3);
+  EXPECT_STREQ(module->resolvedPath, outer.c_str());
+  EXPECT_EQ(module->window.frameCount, 300);
+  EXPECT_TRUE(heldOpenHere(outer));
+  EXPECT_FALSE(heldOpenHere(inner));
+  close(module);
+  EXPECT_FALSE(heldOpenHere(outer));
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ class RecordingHost {
   // Written for HOST_RESOLVE_FILENAME as given: a test may leave out the terminator.
   std::string resolvedPath;
   bool terminatePath = true;
+  // Run at each HOST_RESOLVE_FILENAME before the path is written: a host may deliver other
+  // events from inside its answer.
+  std::function<void()> duringResolve;
 
   std::vector<RecordedCall> callsOf(int32_t opcode) const;
 
