@@ -6,20 +6,44 @@
 
 namespace {
 
-// One record for the whole library: it describes the last instance that asked.
+// One record for the whole library: it describes the last instance that asked, and names no
+// instance once that one is closed. Instances on other threads may ask or close meanwhile, so
+// each word is written whole and a close clears the function only where it is its own.
 ProcessRecord sharedProcessRecord;
+
+void describeInRecord(ProcessFunction* function) {
+  __atomic_store_n(&sharedProcessRecord.one, 1, __ATOMIC_RELAXED);
+  __atomic_store_n(&sharedProcessRecord.functionSize, static_cast<int32_t>(sizeof *function),
+                   __ATOMIC_RELAXED);
+  __atomic_store_n(&sharedProcessRecord.function, function, __ATOMIC_RELAXED);
+  __atomic_store_n(&sharedProcessRecord.zero, 0, __ATOMIC_RELAXED);
+}
+
+void forgetInRecord(ProcessFunction* function) {
+  __atomic_compare_exchange_n(&sharedProcessRecord.function, &function, nullptr, false,
+                              __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+}
 
 // The host's floating-point state stands at both entries, and may trap: our arithmetic
 // there (opening, loading, what an opcode computes) runs masked, rounding as the host does.
 intptr_t QUORREL_CDECL dispatcherEntry(HostRecord* record, int32_t opcode, int32_t index,
                                        int32_t value, void* pointer, float floatArg) {
   const platform::MaskedScope masked;
-  return moduleFromInstance(record->self)->dispatch(opcode, index, value, pointer, floatArg);
+  ModuleBase* const module = moduleFromInstance(record->self);
+  if (opcode == MOD_CLOSE) {
+    // The instance is gone when the close returns, so there is nothing to leave.
+    if (EntryOverlap* const overlap = module->entryOverlap()) overlap->enter();
+    return module->dispatch(opcode, index, value, pointer, floatArg);
+  }
+  const EntryScope scope(module->entryOverlap());
+  return module->dispatch(opcode, index, value, pointer, floatArg);
 }
 
 void QUORREL_CDECL eventEntry(void* instance, ModuleEvent* event) {
   const platform::MaskedScope masked;
-  moduleFromInstance(instance)->handleEvent(event);
+  ModuleBase* const module = moduleFromInstance(instance);
+  const EntryScope scope(module->entryOverlap());
+  module->handleEvent(event);
 }
 
 bool isCounted(const PinInfo& info) {
@@ -42,7 +66,7 @@ ModuleBase::ModuleBase(HostCallback callback, intptr_t hostHandle)
   hostRecord.eventEntry = &eventEntry;
 }
 
-ModuleBase::~ModuleBase() = default;
+ModuleBase::~ModuleBase() { forgetInRecord(&processFunction); }
 
 void ModuleBase::onPinStatusChange(ModulePin*) {}
 
@@ -95,7 +119,7 @@ intptr_t ModuleBase::dispatch(int32_t opcode, int32_t index, int32_t value, void
       onDispatch12(value, index, pointer);
       return 0;
     case MOD_GET_PROCESS_RECORD:
-      sharedProcessRecord = {1, static_cast<int32_t>(sizeof(ProcessFunction)), &processFunction, 0};
+      describeInRecord(&processFunction);
       return reinterpret_cast<intptr_t>(&sharedProcessRecord);
     default:
       return 0;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "entry_overlap.h"
 #include "module_abi.h"
 #include "module_pin.h"
 
@@ -43,6 +44,12 @@ class ModuleBase {
   HostRecord* record() { return &hostRecord; }
   const ProcessFunction& currentProcess() const { return processFunction; }
   const PinArray& pinArray() const { return pins; }
+  // What every entry holds for its span; nothing in release builds.
+#ifdef NDEBUG
+  EntryOverlap* entryOverlap() { return nullptr; }
+#else
+  EntryOverlap* entryOverlap() { return &overlap; }
+#endif
 
   static void QUORREL_CDECL processNone(void* instance, int32_t startOffset, int32_t sampleCount);
 
@@ -56,6 +63,9 @@ class ModuleBase {
 
  private:
   bool baseOpened = false;  // set by the first run of the base's open
+#ifndef NDEBUG
+  EntryOverlap overlap;
+#endif
 };
 
 // The instance a record's self word names.

@@ -8,19 +8,26 @@ PlaybackModule* playbackFrom(void* instance) {
   return static_cast<PlaybackModule*>(moduleFromInstance(instance));
 }
 
+template <typename Play>
+void runEntry(void* instance, Play play) {
+  PlaybackModule& module = *playbackFrom(instance);
+  const EntryScope scope(module.entryOverlap());
+  play(module);
+}
+
 }  // namespace
 
 void QUORREL_CDECL PlaybackModule::processPlayEntry(void* instance, int32_t startOffset,
                                                     int32_t count) {
-  playbackFrom(instance)->processPlay(startOffset, count);
+  runEntry(instance, [=](PlaybackModule& module) { module.processPlay(startOffset, count); });
 }
 
 void QUORREL_CDECL PlaybackModule::processRepeatEntry(void* instance, int32_t startOffset,
                                                       int32_t count) {
-  playbackFrom(instance)->processRepeat(startOffset, count);
+  runEntry(instance, [=](PlaybackModule& module) { module.processRepeat(startOffset, count); });
 }
 
 void QUORREL_CDECL PlaybackModule::processIdleEntry(void* instance, int32_t startOffset,
                                                     int32_t count) {
-  playbackFrom(instance)->processIdle(startOffset, count);
+  runEntry(instance, [=](PlaybackModule& module) { module.processIdle(startOffset, count); });
 }

@@ -28,22 +28,36 @@ extern "C" {
 typedef struct HostRecord HostRecord;
 typedef struct ModuleEvent ModuleEvent;
 
-/* No entry starts a thread or takes a lock; calls into one instance must not overlap. */
+/*
+ * Threads. The library starts no thread and takes no lock; every entry runs to its end on
+ * the thread that called it. Different instances may be driven from different threads at
+ * once. One instance's entries (dispatcher, event, process) must never run at the same time
+ * on two threads: a host that plays an instance on its audio thread sends that instance's
+ * events and dispatcher calls between process calls or on the same thread, never during one.
+ * Within one thread a call may nest: the host may call into the instance from inside its
+ * callback (a file pin's status from inside the path request, say), but MOD_CLOSE never
+ * from inside a call into the instance it closes. Debug builds of the library stop with a
+ * message when they meet two threads inside one instance.
+ */
 
-/* Returns the host's answer to the opcode. The module passes its own record first; a buffer it
- * passes stays its own, which the host only fills. Runs inside the module entry that asks. */
+/* The host's answer to the opcode. The module passes its own record first; a buffer it passes
+ * stays the module's, which the host only fills. Runs inside the module entry that asks, on
+ * its thread. */
 typedef intptr_t(QUORREL_CDECL *HostCallback)(HostRecord *record, int32_t opcode, int32_t index,
                                               int32_t value, intptr_t pointer, float floatArg);
 /* Returns what record->self's dispatch answers for the opcode; pointer stays the host's. Runs
- * on the host's calling thread; MOD_CLOSE answers 1 once the instance and its record are freed. */
+ * on the host's calling thread, between or beside process calls as above; MOD_CLOSE answers 1
+ * once the instance and its record are freed, after which no entry may be called. */
 typedef intptr_t(QUORREL_CDECL *DispatcherEntry)(HostRecord *record, int32_t opcode, int32_t index,
                                                  int32_t value, void *pointer, float floatArg);
 /* Returns nothing; the event stays the host's. Runs on the host's calling thread with
- * record->self; a file pin's status loads the file within the call. */
+ * record->self, never during that instance's process call on another thread: a file pin's
+ * status closes the old file and opens the new one within the call. */
 typedef void(QUORREL_CDECL *EventEntry)(void *instance, ModuleEvent *event);
 /* Returns nothing; writes samples [start, start + count) of the output buffers, which stay
- * the host's. Runs on the host's audio thread with record->self, once per block or part of one;
- * may read the file. */
+ * the host's. Runs on the host's audio thread with record->self, once per block or part of one,
+ * never during that instance's event or dispatcher call on another thread; may read the file,
+ * allocates nothing. */
 typedef void(QUORREL_CDECL *ProcessEntry)(void *instance, int32_t startOffset, int32_t sampleCount);
 /* Returns nothing; an operation of the module itself, run inside the event entry naming it. */
 typedef void(QUORREL_CDECL *CallEntry)(void *instance);
@@ -103,7 +117,12 @@ typedef struct ProcessFunction {
   intptr_t words[3];
 } ProcessFunction;
 
-/* Answered by MOD_GET_PROCESS_RECORD: one record for the whole library. */
+/* Answered by MOD_GET_PROCESS_RECORD: one record for the whole library, at the same address
+ * for every instance and as long as the library is loaded. Each request rewrites it whole to
+ * describe the instance that asked, so it holds the latest asker's processFunction until
+ * another instance asks, or until that instance is closed: then function is null, and the
+ * record names no freed memory. A host reads it right after asking, on the thread that
+ * asked. */
 typedef struct ProcessRecord {
   int32_t one;
   int32_t functionSize; /* sizeof(ProcessFunction) */

@@ -106,6 +106,26 @@ TEST_F(RecordAndDispatch, ProcessRecordIsSharedAndDescribesTheLastAsker) {
   dispatchThrough(other->rec(), MOD_CLOSE);
 }
 
+// A host may keep the record's address and read it after the instance it last described is
+// closed: it then names no function rather than the freed instance's. An instance that was
+// not the last to ask leaves it as it is.
+TEST_F(RecordAndDispatch, ClosingTheInstanceTheProcessRecordNamesClearsItsFunction) {
+  for (const bool lastAskerCloses : {true, false}) {
+    SCOPED_TRACE(lastAskerCloses);
+    RecordingHost otherHost;
+    auto* other = new TestModule(&RecordingHost::callback, otherHost.handle());
+    auto* shared = reinterpret_cast<ProcessRecord*>(dispatchThrough(record, MOD_GET_PROCESS_RECORD));
+    if (lastAskerCloses) dispatchThrough(other->rec(), MOD_GET_PROCESS_RECORD);
+    dispatchThrough(other->rec(), MOD_CLOSE);
+    if (shared->function != nullptr) {
+      EXPECT_NE(shared->function->entry, nullptr);  // what a host reads there
+    }
+    EXPECT_EQ(shared->function, lastAskerCloses ? nullptr : &module->currentProcess());
+    EXPECT_EQ(shared->one, 1);
+    EXPECT_EQ(shared->functionSize, static_cast<int32_t>(sizeof(ProcessFunction)));
+  }
+}
+
 TEST_F(RecordAndDispatch, SetProcessFunctionTellsTheHostOnlyOfARealChange) {
   struct Step {
     ProcessEntry entry;

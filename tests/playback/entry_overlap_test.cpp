@@ -1,0 +1,49 @@
+// A host must never run one instance's entries on two threads at once. Debug builds stop
+// with a message at the entry that overlaps; calls nested on one thread are allowed (the
+// file tests load from inside the path request).
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "playback_fixture.h"
+
+namespace {
+
+class EntryOverlapDeath : public PlaybackFixture {
+ protected:
+  void SetUp() override {
+    PlaybackFixture::SetUp();
+    makeAndOpen();
+  }
+
+  // Thread B stays inside the event entry, in the host's answer to the path request, while
+  // this thread makes the call.
+  template <typename Call>
+  void callWhileALoadIsInside(Call call) {
+    std::atomic<bool> inside{false};
+    std::atomic<bool> released{false};
+    host.duringResolve = [&] {
+      inside = true;
+      while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    std::thread loader([&] { pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF); });
+    while (!inside) std::this_thread::yield();
+    call();
+    released = true;  // only reached where nothing stopped the call
+    loader.join();
+  }
+};
+
+TEST_F(EntryOverlapDeath, AProcessOrEventCallDuringALoadOnAnotherThreadStops) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds check nothing";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* const message = "two threads at once";
+  EXPECT_DEATH(callWhileALoadIsInside([&] { module->record()->processEntry(module, 0, 16); }),
+               message);
+  EXPECT_DEATH(callWhileALoadIsInside([&] { pinStatus(PIN_GATE, STREAM_RUN); }), message);
+  EXPECT_DEATH(callWhileALoadIsInside([&] { send(module, MOD_SET_BLOCK_SIZE, 64); }), message);
+}
+
+}  // namespace
