@@ -12,11 +12,13 @@ namespace {
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kSignallingNan = std::numeric_limits<float>::signaling_NaN();
+constexpr uint32_t kPrecisionFlag = 0x20;  // SSE's sticky flag of an inexact result
 
-// The rounding control of both units: 0 nearest, 1 down, 2 up, 3 toward zero.
+// The rounding control of both units (0 nearest, 1 down, 2 up, 3 toward zero), with no
+// SSE flag raised.
 platform::FpState withRounding(const platform::FpState& state, uint32_t rounding) {
   return {static_cast<uint16_t>((state.x87Control & ~0x0C00u) | (rounding << 10)),
-          (state.mxcsr & ~0x6000u) | (rounding << 13)};
+          (state.mxcsr & ~(0x6000u | platform::kMxcsrFlags)) | (rounding << 13)};
 }
 
 // A trapping host with the one flag it can hold raised: denormal operand, which it masks.
@@ -37,7 +39,7 @@ class HostTraps : public LoopFixture {
   // own on the x87 (long double is computed there in every build), at which a flag left
   // raised and unmasked traps.
   template <class Call>
-  void asHost(const char* what, Call call) {
+  platform::FpState asHost(const char* what, Call call) {
     const platform::FpState own = platform::currentFpState();
     platform::clearExceptionFlags();
     platform::loadFpState(hostState);
@@ -52,6 +54,7 @@ class HostTraps : public LoopFixture {
     const uint32_t compared = sameFlags ? ~0u : ~platform::kMxcsrFlags;
     EXPECT_EQ(after.mxcsr & compared, hostState.mxcsr & compared) << what;
     EXPECT_FALSE(pending) << what;
+    return after;
   }
 
   void openAt(float rate) {
@@ -61,9 +64,9 @@ class HostTraps : public LoopFixture {
     asHost("open", [&] { dispatch(MOD_OPEN); });
     connect(128);
   }
-  void loadAs(const TestWav& wav, const std::string& name) {
+  platform::FpState loadAs(const TestWav& wav, const std::string& name) {
     host.resolvedPath = writeWav(wav, name);
-    asHost("load", [&] { pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF); });
+    return asHost("load", [&] { pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF); });
   }
   void playBlocks(bool repeatOn) {
     asHost("stream", [&] { stream(repeatOn); });
@@ -118,7 +121,8 @@ struct LoadResults {
 
 // Under each rounding of the host, trapping on every exception or on none: the quotients
 // of a load (rate ratio, File Pos scale, and the Play Length scale carried across a change
-// of file rate) come out bit for bit alike, and rounding up and down give them apart.
+// of file rate) come out bit for bit alike, and rounding up and down give them apart. A
+// host that traps on nothing finds the inexact quotients' flag raised, as it always did.
 TEST_F(HostTraps, TheLoadRoundsAsTheHostDoesWhetherItTrapsOrNot) {
   const platform::FpState masked = platform::currentFpState();
   LoadResults byRounding[4][2] = {};
@@ -129,7 +133,10 @@ TEST_F(HostTraps, TheLoadRoundsAsTheHostDoesWhetherItTrapsOrNot) {
                              : withRounding(masked, rounding);
       sameFlags = traps != 0;
       openAt(48000.0f);
-      loadAs(rampWav(500, 2, 16, 44100), "first");
+      const platform::FpState afterLoad = loadAs(rampWav(500, 2, 16, 44100), "first");
+      if (traps == 0) {
+        EXPECT_NE(afterLoad.mxcsr & kPrecisionFlag, 0u) << "the flags it always saw";
+      }
       LoadResults& results = byRounding[rounding][traps];
       results.rateRatio = module->settings.rateRatio;
       results.posScale = module->window.posScale;
