@@ -50,9 +50,10 @@ Step decodeStep(const uint8_t* bytes) {
 // The harness's own checks pass over every float of both arrays at each read. Counted for
 // coverage, their comparisons took most of the fuzzer's time and steered it by the harness's
 // branches rather than the reader's, so they stay out of the coverage instrumentation; the
-// address and undefined-behaviour checks still see them.
+// address and undefined-behaviour checks still see them. Inlined into a counted caller they
+// would be counted again; the fuzz build's test wave_fuzzer_checks_are_uncounted holds both.
 #ifdef __clang__
-#define QUORREL_UNCOUNTED __attribute__((no_sanitize("coverage")))
+#define QUORREL_UNCOUNTED __attribute__((no_sanitize("coverage"), noinline))
 #else
 #define QUORREL_UNCOUNTED
 #endif
