@@ -6,6 +6,9 @@
 
 namespace {
 
+// A refill of a whole window is then one read for every file whose frames are all samples.
+static_assert(kWindowFrames <= WaveFile::kBufferedFrames);
+
 constexpr int32_t kLastSlot = kWindowFrames - 1;
 // A backward refill puts the requested frame in this slot, so its right-hand neighbour
 // (frame h + 1) still lands in the window.

@@ -36,37 +36,112 @@ int32_t WaveFile::seekFrame(int32_t frame) {
   return readHandle->seek(target, platform::SeekFrom::kBegin);
 }
 
+namespace {
+
+// Two 3-byte samples: the widest frame whose bytes are all samples.
+constexpr int32_t kWidestPackedFrame = 6;
+// Frames up to this wide are read whole, a bufferful at a time, however much of them is
+// padding: a refill then reads at most 1 MiB in a few large reads. Wider frames are read
+// sample by sample, which costs a seek and a read per sample but reads only what is decoded.
+constexpr int32_t kWholeFrameMost = 1024;
+
+}  // namespace
+
+void WaveFile::reserveBuffer() {
+  const int32_t bytes = kBufferedFrames * std::min(blockAlign(), kWidestPackedFrame);
+  buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
+  bufferBytes = buffer ? bytes : 0;
+}
+
 int32_t WaveFile::read16(float* left, float* right, int32_t frames) {
-  return decode(buffer16, 2, left, right, frames);
+  return decode(2, left, right, frames);
 }
 
 int32_t WaveFile::read24(float* left, float* right, int32_t frames) {
-  return decode(buffer24, 3, left, right, frames);
+  return decode(3, left, right, frames);
 }
 
 int32_t WaveFile::read(float* left, float* right, int32_t frames) {
   return readFrames ? (this->*readFrames)(left, right, frames) : 0;
 }
 
-int32_t WaveFile::decode(std::unique_ptr<uint8_t[]>& buffer, int32_t sampleBytes, float* left,
-                         float* right, int32_t frames) {
+int32_t WaveFile::decode(int32_t sampleBytes, float* left, float* right, int32_t frames) {
   const FrameLayout layout{channels(), sampleBytes, blockAlign()};
+  // A request whose bytes pass 32-bit sizes is refused, as a single read of them would be.
   const int64_t bytes = static_cast<int64_t>(layout.blockAlign) * frames;
-  if (mode != WAVE_MODE_READ || frames <= 0 || bytes > std::numeric_limits<int32_t>::max()) {
+  if (mode != WAVE_MODE_READ || !buffer || frames <= 0 || layout.blockAlign <= 0 ||
+      bytes > std::numeric_limits<int32_t>::max()) {
     return 0;
   }
-  if (bytes > bufferBytes || !buffer) {
-    buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
-    // Forgotten on failure, so that the next request tries again.
-    bufferBytes = buffer ? static_cast<int32_t>(bytes) : 0;
-    if (!buffer) return 0;
+  const bool whole = layout.blockAlign <= kWholeFrameMost && layout.blockAlign <= bufferBytes;
+  return whole ? readWhole(layout, left, right, frames) : readSamples(layout, left, right, frames);
+}
+
+// Whole frames, a bufferful per read: one read for every refill of an ordinary file. A
+// piece that comes back short ends the read, so the frames counted are those a single read
+// of the whole request would have counted.
+int32_t WaveFile::readWhole(const FrameLayout& layout, float* left, float* right, int32_t frames) {
+  const int32_t perRead = bufferBytes / layout.blockAlign;
+  int32_t done = 0;
+  while (done < frames) {
+    const int32_t asked = std::min(perRead, frames - done);
+    int32_t delivered = 0;
+    if (!readHandle->read(buffer.get(), asked * layout.blockAlign, delivered)) return done;
+    // Bytes past the data chunk belong to the next chunk and are never decoded.
+    const int64_t past = static_cast<int64_t>(readHandle->position()) - dataEnd;
+    const int64_t counted = past > 0 ? std::max<int64_t>(0, delivered - past) : delivered;
+    const int32_t count = static_cast<int32_t>(counted / layout.blockAlign);
+    convertFrames(layout, buffer.get(), left + done, right + done, count);
+    done += count;
+    if (count < asked) break;
   }
-  int32_t delivered = 0;
-  if (!readHandle->read(buffer.get(), static_cast<int32_t>(bytes), delivered)) return 0;
-  // Bytes past the data chunk belong to the next chunk and are never decoded.
-  const int64_t past = static_cast<int64_t>(readHandle->position()) - dataEnd;
-  const int64_t counted = past > 0 ? std::max<int64_t>(0, delivered - past) : delivered;
-  const int32_t count = static_cast<int32_t>(counted / layout.blockAlign);
-  convertFrames(layout, buffer.get(), left, right, count);
-  return count;
+  return done;
+}
+
+// Frames far wider than their samples: each sample is read on its own and packed into the
+// buffer, so memory and reads follow the samples decoded, not the slots. A frame still
+// counts only when all of its bytes lie in the data chunk and in the file as it is now.
+int32_t WaveFile::readSamples(const FrameLayout& layout, float* left, float* right,
+                              int32_t frames) {
+  const int64_t start = readHandle->position();
+  const int64_t fileBytes = readHandle->size();
+  // Without a size, each frame's last byte is read to learn whether the file holds it.
+  const bool sized = fileBytes >= 0;
+  const int64_t limit = sized ? std::min<int64_t>(fileBytes, dataEnd) : dataEnd;
+  const int64_t held = std::max<int64_t>(0, (limit - start) / layout.blockAlign);
+  const FrameLayout packed{layout.channels, layout.sampleBytes,
+                           layout.channels * layout.sampleBytes};
+  const int32_t perBatch = bufferBytes / packed.blockAlign;
+  const auto wanted = static_cast<int32_t>(std::min<int64_t>(frames, held));
+  int32_t done = 0;
+  while (done < wanted) {
+    const int32_t batch = std::min(perBatch, wanted - done);
+    int32_t gathered = 0;
+    for (; gathered < batch; ++gathered) {
+      const int64_t frameStart = start + static_cast<int64_t>(done + gathered) * layout.blockAlign;
+      uint8_t* const into = buffer.get() + gathered * packed.blockAlign;
+      if (!gatherFrame(layout, frameStart, !sized, into)) break;
+    }
+    convertFrames(packed, buffer.get(), left + done, right + done, gathered);
+    done += gathered;
+    if (gathered < batch) break;
+  }
+  return done;
+}
+
+// False when a read fails or comes back short: the file ends (or has shrunk) before the frame.
+bool WaveFile::gatherFrame(const FrameLayout& layout, int64_t frameStart, bool checkLastByte,
+                           uint8_t* into) {
+  const int32_t slot = layout.blockAlign / layout.channels;
+  const auto readAt = [this](int64_t offset, uint8_t* to, int32_t size) {
+    int32_t delivered = 0;
+    readHandle->seek(static_cast<int32_t>(offset), platform::SeekFrom::kBegin);
+    return readHandle->read(to, size, delivered) && delivered == size;
+  };
+  for (int32_t channel = 0; channel < layout.channels; ++channel) {
+    uint8_t* const sample = into + channel * layout.sampleBytes;
+    if (!readAt(frameStart + channel * slot, sample, layout.sampleBytes)) return false;
+  }
+  uint8_t last = 0;
+  return !checkLastByte || readAt(frameStart + layout.blockAlign - 1, &last, 1);
 }

@@ -38,6 +38,7 @@ int32_t WaveFile::open(std::unique_ptr<platform::File> file) {
   }
   const int32_t result = walkChunks();
   readHandle->seek(dataStart, platform::SeekFrom::kBegin);
+  if (result == WAVE_OK) reserveBuffer();
   return result;
 }
 

@@ -9,6 +9,8 @@
 #include "walk_stop.h"
 #include "wave_format.h"
 
+struct FrameLayout;
+
 // Results of WaveFile::open. Named so that a switch over them is checked for every code
 // (wave_result_text.cpp gives each one its sentence).
 enum WaveResult : int32_t {
@@ -25,6 +27,10 @@ enum : int32_t { WAVE_MODE_READ = 0, WAVE_MODE_NONE = 2 };
 
 class WaveFile {
  public:
+  // The most frames one read fills the decoder's buffer with, and the largest refill the
+  // player asks for; larger requests are read in pieces.
+  static constexpr int32_t kBufferedFrames = 1024;
+
   using Decoder = int32_t (WaveFile::*)(float* left, float* right, int32_t frames);
 
   WaveFile();
@@ -74,11 +80,11 @@ class WaveFile {
   uint8_t sampler[SAMPLER_BYTES] = {};
   uint32_t dataId = 0;
   int32_t dataSize = 0;
-  // Null when an allocation failed: read16/read24 then read nothing.
-  std::unique_ptr<uint8_t[]> buffer16;
-  std::unique_ptr<uint8_t[]> buffer24;
-  // The size of the decoder's buffer: the largest request so far. Smaller requests reuse
-  // it, so playback allocates once per file rather than whenever the refill size changes.
+  // The decoders' buffer, allocated once by a successful open so that no read allocates,
+  // and sized by the samples of kBufferedFrames frames rather than by the slots the file
+  // states: a wide slot costs reads, not memory. Null (and every read 0) when allocating
+  // it failed.
+  std::unique_ptr<uint8_t[]> buffer;
   int32_t bufferBytes = 0;
   int32_t dataStart = 0;
   int32_t dataEnd = 0;
@@ -102,8 +108,12 @@ class WaveFile {
   int32_t heldAfter(int32_t offset, int32_t statedSize);
   int32_t channels() const;
   int32_t blockAlign() const;
-  int32_t decode(std::unique_ptr<uint8_t[]>& buffer, int32_t sampleBytes, float* left, float* right,
-                 int32_t frames);
+  void reserveBuffer();
+  int32_t decode(int32_t sampleBytes, float* left, float* right, int32_t frames);
+  int32_t readWhole(const FrameLayout& layout, float* left, float* right, int32_t frames);
+  int32_t readSamples(const FrameLayout& layout, float* left, float* right, int32_t frames);
+  bool gatherFrame(const FrameLayout& layout, int64_t frameStart, bool checkLastByte,
+                   uint8_t* into);
 
   WalkStop stop_;
 };

@@ -133,18 +133,18 @@ TEST_P(FrameLayouts, StopAtTheEndOfTheDataChunkAndWriteNoFurther) {
   EXPECT_EQ(wave.read(l.data(), r.data(), 64), 0);
 }
 
-// Playback alternates refills of 1024 and 1023 frames; neither may allocate once the
-// larger has, and a smaller request reads only its own bytes.
-TEST_P(FrameLayouts, KeepOneBufferForEveryRequestUpToTheLargest) {
+// The buffer comes with a successful open, so that no read allocates, and serves every
+// request after it: playback alternates refills of 1024 and 1023 frames, and a request
+// larger than the buffer is read in pieces. A smaller request reads only its own bytes.
+TEST_P(FrameLayouts, KeepTheBufferOfTheOpenForEveryRequest) {
   const LayoutCase& c = GetParam();
-  const auto& buffer = c.bits == 16 ? inside(wave).buffer16 : inside(wave).buffer24;
+  const auto& buffer = inside(wave).buffer;
+  const uint8_t* const first = buffer.get();
+  ASSERT_NE(first, nullptr);
   const int align = c.channels * c.slotBytes;
   left.assign(kFrames, 9.0f);
   right.assign(kFrames, 9.0f);
-  wave.seekFrame(0);
-  ASSERT_EQ(wave.read(left.data(), right.data(), 16), 16);
-  const uint8_t* const first = buffer.get();
-  for (int frames : {15, 16, 1, 7}) {
+  for (int frames : {16, 15, 16, 1, 7}) {
     SCOPED_TRACE(frames);
     wave.seekFrame(3);
     ASSERT_EQ(wave.read(&left[3], &right[3], frames), frames);

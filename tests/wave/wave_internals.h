@@ -13,8 +13,8 @@ struct WaveFileInternals {
         sampler(w.sampler),
         smplSize(w.smplSize),
         dataSize(w.dataSize),
-        buffer16(w.buffer16),
-        buffer24(w.buffer24),
+        buffer(w.buffer),
+        bufferBytes(w.bufferBytes),
         dataStart(w.dataStart),
         dataEnd(w.dataEnd),
         mode(w.mode),
@@ -23,8 +23,8 @@ struct WaveFileInternals {
   const uint8_t* sampler;
   const int32_t& smplSize;
   const int32_t& dataSize;
-  const std::unique_ptr<uint8_t[]>& buffer16;
-  const std::unique_ptr<uint8_t[]>& buffer24;
+  const std::unique_ptr<uint8_t[]>& buffer;
+  const int32_t& bufferBytes;
   const int32_t& dataStart;
   const int32_t& dataEnd;
   const int32_t& mode;
