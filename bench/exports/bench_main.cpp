@@ -22,6 +22,7 @@
 #include "file_benchmarks.h"
 #include "floor_player.h"
 #include "play_case.h"
+#include "reload_allocations.h"
 #include "src_linear_player.h"
 
 namespace bench {
@@ -216,7 +217,8 @@ int run(int argc, char** argv) {
     }
   }
   if (options.folder.empty()) {
-    std::fprintf(stderr, "usage: quorrel_bench --folder DIR [--smoke] [--samples N] [--library PATH]\n");
+    std::fprintf(stderr,
+                 "usage: quorrel_bench --folder DIR [--smoke] [--samples N] [--library PATH]\n");
     return 2;
   }
   if (!benchFiles().prepare(options.folder)) return 1;
@@ -236,6 +238,7 @@ int run(int argc, char** argv) {
   int benchArgc = static_cast<int>(rest.size());
   benchmark::Initialize(&benchArgc, rest.data());
   const double kib = kibPerInstance();
+  const double reloadAllocations = allocationsAfterReloads();
   TableReporter table;
   benchmark::RunSpecifiedBenchmarks(&table);
 
@@ -244,6 +247,10 @@ int run(int argc, char** argv) {
   printCallCost(table, cases);
   printFileRows(table);
   std::printf("| memory per instance after its first block | %.1f KiB | | | | | | |\n", kib);
+  std::printf(
+      "| allocations in the two blocks after a load, per load, over 80 loads | %.3g | | | "
+      "| | | |\n",
+      reloadAllocations);
   return 0;
 }
 
