@@ -38,6 +38,11 @@ typedef struct ModuleEvent ModuleEvent;
  * callback (a file pin's status from inside the path request, say), but MOD_CLOSE never
  * from inside a call into the instance it closes. Debug builds of the library stop with a
  * message when they meet two threads inside one instance.
+ *
+ * Floating point. Entries may be called with exceptions unmasked: the module masks them for
+ * its own arithmetic, keeps the caller's rounding outside the play loops, and returns the
+ * caller's state, flags included. Host callbacks made from inside an entry run with
+ * exceptions masked.
  */
 
 /* The host's answer to the opcode. The module passes its own record first; a buffer it passes
