@@ -40,9 +40,9 @@ namespace {
 
 // Two 3-byte samples: the widest frame whose bytes are all samples.
 constexpr int32_t kWidestPackedFrame = 6;
-// Frames up to this wide are read whole, a bufferful at a time, however much of them is
-// padding: a refill then reads at most 1 MiB in a few large reads. Wider frames are read
-// sample by sample, which costs a seek and a read per sample but reads only what is decoded.
+// Frames up to this wide are read whole, a bufferful (up to 6 KiB) per read, however much of
+// them is padding: a refill of 1024 frames then reads at most 1 MiB. Wider frames are read
+// sample by sample, a seek and a read per sample, but only the bytes that are decoded.
 constexpr int32_t kWholeFrameMost = 1024;
 
 }  // namespace
