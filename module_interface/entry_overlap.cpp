@@ -12,19 +12,24 @@ uintptr_t thisThread() {
   return reinterpret_cast<uintptr_t>(&marker);
 }
 
+[[noreturn]] void stop(const char* what) {
+  std::fprintf(stderr, "quorrel: the host called into one instance %s\n", what);
+  std::abort();
+}
+
 }  // namespace
 
-void EntryOverlap::enter() {
+void EntryOverlap::enter(Entry entry) {
   const uintptr_t self = thisThread();
   uintptr_t inside = 0;
-  if (owner.compare_exchange_strong(inside, self) || inside == self) {
-    ++depth;
+  if (owner.compare_exchange_strong(inside, self)) {
+    depth = 1;
+    processing = entry == Entry::kProcess;
     return;
   }
-  std::fprintf(stderr,
-               "quorrel: the host called into one instance from two threads at once; an "
-               "instance's entries must not overlap\n");
-  std::abort();
+  if (inside != self) stop("from two threads at once; an instance's entries must not overlap");
+  if (processing) stop("from inside its process call; nothing may nest there");
+  ++depth;
 }
 
 void EntryOverlap::leave() {

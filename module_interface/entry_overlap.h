@@ -1,28 +1,34 @@
-// One instance's entries must never run on two threads at once; calls nested on one thread
-// (the host calling back in from inside its callback) are allowed. Debug builds stop with a
-// message where a host breaks that, in the entry that overlaps; release builds keep nothing
-// and check nothing.
+// One instance's entries must never run on two threads at once. On one thread, event and
+// dispatcher calls may nest (the host calling back in from inside its answer to the
+// module), but nothing may come in from inside a process call: the play loop holds the
+// instance's state in its own copies and writes them back over whatever the nested call
+// did. Debug builds stop with a message where a host breaks either rule, in the entry that
+// breaks it; release builds keep nothing and check nothing.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+enum class Entry : uint8_t { kCall, kProcess };
+
 class EntryOverlap {
  public:
-  void enter();
+  void enter(Entry entry);
   void leave();
 
  private:
   std::atomic<uintptr_t> owner{0};  // the thread inside, 0 for none
-  int depth = 0;                    // touched only by the owner
+  // Touched only by the owner.
+  int depth = 0;
+  bool processing = false;  // the outermost entry is a process call
 };
 
 class EntryScope {
  public:
 #ifdef NDEBUG
-  explicit EntryScope(EntryOverlap*) {}
+  EntryScope(EntryOverlap*, Entry) {}
 #else
-  explicit EntryScope(EntryOverlap* overlap) : overlap_(overlap) { overlap_->enter(); }
+  EntryScope(EntryOverlap* overlap, Entry entry) : overlap_(overlap) { overlap_->enter(entry); }
   ~EntryScope() { overlap_->leave(); }
 
  private:

@@ -32,17 +32,17 @@ intptr_t QUORREL_CDECL dispatcherEntry(HostRecord* record, int32_t opcode, int32
   ModuleBase* const module = moduleFromInstance(record->self);
   if (opcode == MOD_CLOSE) {
     // The instance is gone when the close returns, so there is nothing to leave.
-    if (EntryOverlap* const overlap = module->entryOverlap()) overlap->enter();
+    if (EntryOverlap* const overlap = module->entryOverlap()) overlap->enter(Entry::kCall);
     return module->dispatch(opcode, index, value, pointer, floatArg);
   }
-  const EntryScope scope(module->entryOverlap());
+  const EntryScope scope(module->entryOverlap(), Entry::kCall);
   return module->dispatch(opcode, index, value, pointer, floatArg);
 }
 
 void QUORREL_CDECL eventEntry(void* instance, ModuleEvent* event) {
   const platform::MaskedScope masked;
   ModuleBase* const module = moduleFromInstance(instance);
-  const EntryScope scope(module->entryOverlap());
+  const EntryScope scope(module->entryOverlap(), Entry::kCall);
   module->handleEvent(event);
 }
 

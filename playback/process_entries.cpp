@@ -11,7 +11,7 @@ PlaybackModule* playbackFrom(void* instance) {
 template <typename Play>
 void runEntry(void* instance, Play play) {
   PlaybackModule& module = *playbackFrom(instance);
-  const EntryScope scope(module.entryOverlap());
+  const EntryScope scope(module.entryOverlap(), Entry::kProcess);
   play(module);
 }
 

@@ -34,10 +34,14 @@ typedef struct ModuleEvent ModuleEvent;
  * once. One instance's entries (dispatcher, event, process) must never run at the same time
  * on two threads: a host that plays an instance on its audio thread sends that instance's
  * events and dispatcher calls between process calls or on the same thread, never during one.
- * Within one thread a call may nest: the host may call into the instance from inside its
- * callback (a file pin's status from inside the path request, say), but MOD_CLOSE never
- * from inside a call into the instance it closes. Debug builds of the library stop with a
- * message when they meet two threads inside one instance.
+ * Within one thread, event and dispatcher calls may nest: from inside its answer to a call
+ * the module makes during one of them, the host may call into the instance (a file pin's
+ * status from inside the path request, say), but never MOD_CLOSE. Nothing may come into the
+ * instance from inside a call the module makes during its process function (the process
+ * change, the outputs' status, the sleep request): the play loop keeps its own copy of the
+ * instance's state and writes it back over what the nested call did. Debug builds of the
+ * library stop with a message where they meet two threads inside one instance, or a call
+ * nested in its process function.
  *
  * Floating point. Entries may be called with exceptions unmasked: the module masks them for
  * its own arithmetic, keeps the caller's rounding outside the play loops, and returns the

@@ -22,7 +22,7 @@ class EntryOverlapDeath : public PlaybackFixture {
   void callWhileALoadIsInside(Call call) {
     std::atomic<bool> inside{false};
     std::atomic<bool> released{false};
-    host.duringResolve = [&] {
+    host.during[HOST_RESOLVE_FILENAME] = [&] {
       inside = true;
       while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
@@ -39,7 +39,7 @@ TEST_F(EntryOverlapDeath, AProcessOrEventCallDuringALoadOnAnotherThreadStops) {
   GTEST_SKIP() << "release builds check nothing";
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const char* const message = "two threads at once";
+  const char* const message = "from two threads at once";
   EXPECT_DEATH(callWhileALoadIsInside([&] { module->record()->processEntry(module, 0, 16); }),
                message);
   EXPECT_DEATH(callWhileALoadIsInside([&] { pinStatus(PIN_GATE, STREAM_RUN); }), message);

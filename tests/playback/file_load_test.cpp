@@ -144,14 +144,14 @@ TEST_F(FileLoad, AFileChangeFromInsideThePathRequestLeavesOneFileOpen) {
   const std::string outer = writeWav(rampWav(300), "outer");
   const std::string inner = writeWav(rampWav(200), "inner");
   int nested = 0;
-  host.duringResolve = [&] {
+  host.during[HOST_RESOLVE_FILENAME] = [&] {
     if (nested++ >= 2) return;
     host.resolvedPath = inner;
     pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
     host.resolvedPath = outer;
   };
   load(outer);
-  host.duringResolve = nullptr;
+  host.during.clear();
   EXPECT_EQ(nested, 3);
   EXPECT_STREQ(module->resolvedPath, outer.c_str());
   EXPECT_EQ(module->window.frameCount, 300);

@@ -140,6 +140,19 @@ TEST_F(Idle, ABlockEndingOnAFrameDoesNotSleep) {
   EXPECT_TRUE(callsOf(HOST_SLEEP).empty());
 }
 
+// Nothing may come into an instance from inside its process call: the loop writes its own
+// copy of the state back over whatever the nested call did. Debug builds stop there.
+TEST_F(Idle, AFileChangeFromInsideTheSleepRequestStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds check nothing";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  start(100);
+  module->state.idleCount = 1064;
+  host.during[HOST_SLEEP] = [&] { pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF); };
+  EXPECT_DEATH(run(0, 1), "from inside its process call");
+}
+
 // Past the range end, plain play is silent while repeat wraps and sounds frame 0.
 TEST_F(Idle, IdlePlaysThroughTheLoopOfTheCurrentRepeatSetting) {
   start(1);

@@ -10,7 +10,8 @@ intptr_t QUORREL_CDECL RecordingHost::callback(HostRecord* record, int32_t opcod
   host->callers.push_back(record);
   host->fpStates.push_back(platform::currentFpState());
   if (opcode == HOST_GET_PIN_BUFFER) return host->bufferBase + index;
-  if (opcode == HOST_RESOLVE_FILENAME && host->duringResolve) host->duringResolve();
+  const auto nested = host->during.find(opcode);
+  if (nested != host->during.end() && nested->second) nested->second();
   if (opcode == HOST_RESOLVE_FILENAME) host->writePath(reinterpret_cast<char*>(pointer), value);
   auto found = host->answers.find(opcode);
   return found == host->answers.end() ? 0 : found->second;

@@ -36,9 +36,9 @@ class RecordingHost {
   // Written for HOST_RESOLVE_FILENAME as given: a test may leave out the terminator.
   std::string resolvedPath;
   bool terminatePath = true;
-  // Run at each HOST_RESOLVE_FILENAME before the path is written: a host may deliver other
-  // events from inside its answer.
-  std::function<void()> duringResolve;
+  // Run at each call of the opcode before it is answered (and before the path is written):
+  // a host may call into the module from inside its answer.
+  std::map<int32_t, std::function<void()>> during;
 
   std::vector<RecordedCall> callsOf(int32_t opcode) const;
 
