@@ -29,6 +29,7 @@ void EntryOverlap::enter(Entry entry) {
   }
   if (inside != self) stop("from two threads at once; an instance's entries must not overlap");
   if (processing) stop("from inside its process call; nothing may nest there");
+  if (entry == Entry::kClose) stop("to close it from inside a call into it");
   ++depth;
 }
 

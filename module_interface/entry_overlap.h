@@ -2,14 +2,15 @@
 // dispatcher calls may nest (the host calling back in from inside its answer to the
 // module), but nothing may come in from inside a process call: the play loop holds the
 // instance's state in its own copies and writes them back over whatever the nested call
-// did. Debug builds stop with a message where a host breaks either rule, in the entry that
-// breaks it; release builds keep nothing and check nothing.
+// did. And a close never nests: the call it would come from goes on in a freed instance.
+// Debug builds stop with a message where a host breaks a rule, in the entry that breaks
+// it; release builds keep nothing and check nothing.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
-enum class Entry : uint8_t { kCall, kProcess };
+enum class Entry : uint8_t { kCall, kProcess, kClose };
 
 class EntryOverlap {
  public:

@@ -32,7 +32,7 @@ intptr_t QUORREL_CDECL dispatcherEntry(HostRecord* record, int32_t opcode, int32
   ModuleBase* const module = moduleFromInstance(record->self);
   if (opcode == MOD_CLOSE) {
     // The instance is gone when the close returns, so there is nothing to leave.
-    if (EntryOverlap* const overlap = module->entryOverlap()) overlap->enter(Entry::kCall);
+    if (EntryOverlap* const overlap = module->entryOverlap()) overlap->enter(Entry::kClose);
     return module->dispatch(opcode, index, value, pointer, floatArg);
   }
   const EntryScope scope(module->entryOverlap(), Entry::kCall);

@@ -40,8 +40,8 @@ typedef struct ModuleEvent ModuleEvent;
  * instance from inside a call the module makes during its process function (the process
  * change, the outputs' status, the sleep request): the play loop keeps its own copy of the
  * instance's state and writes it back over what the nested call did. Debug builds of the
- * library stop with a message where they meet two threads inside one instance, or a call
- * nested in its process function.
+ * library stop with a message where they meet two threads inside one instance, a call
+ * nested in its process function, or a nested MOD_CLOSE.
  *
  * Floating point. Entries may be called with exceptions unmasked: the module masks them for
  * its own arithmetic, keeps the caller's rounding outside the play loops, and returns the

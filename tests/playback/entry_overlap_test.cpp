@@ -46,4 +46,14 @@ TEST_F(EntryOverlapDeath, AProcessOrEventCallDuringALoadOnAnotherThreadStops) {
   EXPECT_DEATH(callWhileALoadIsInside([&] { send(module, MOD_SET_BLOCK_SIZE, 64); }), message);
 }
 
+// The call the close came from would go on in a freed instance.
+TEST_F(EntryOverlapDeath, ACloseFromInsideTheInstancesOwnCallStops) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds check nothing";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  host.during[HOST_RESOLVE_FILENAME] = [&] { send(module, MOD_CLOSE); };
+  EXPECT_DEATH(pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF), "to close it from inside a call");
+}
+
 }  // namespace
