@@ -44,6 +44,8 @@ constexpr int32_t kWidestPackedFrame = 6;
 // them is padding: a refill of 1024 frames then reads at most 1 MiB. Wider frames are read
 // sample by sample, a seek and a read per sample, but only the bytes that are decoded.
 constexpr int32_t kWholeFrameMost = 1024;
+// The smallest buffer, of frames of one 2-byte sample, holds one such frame and more.
+static_assert(kWholeFrameMost <= WaveFile::kBufferedFrames * 2, "a frame read whole fits");
 
 }  // namespace
 
@@ -73,7 +75,7 @@ int32_t WaveFile::decode(int32_t sampleBytes, float* left, float* right, int32_t
       bytes > std::numeric_limits<int32_t>::max()) {
     return 0;
   }
-  const bool whole = layout.blockAlign <= kWholeFrameMost && layout.blockAlign <= bufferBytes;
+  const bool whole = layout.blockAlign <= kWholeFrameMost;
   return whole ? readWhole(layout, left, right, frames) : readSamples(layout, left, right, frames);
 }
 
