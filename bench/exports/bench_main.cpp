@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "alloc_count.h"
+#include "allocation_count.h"
 #include "bench_files.h"
 #include "bench_table.h"
 #include "exports_player.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "alloc_count.h"
+#include "allocation_count.h"
 #include "bench_files.h"
 #include "exports_player.h"
 

@@ -1,39 +1,11 @@
-// What a process call allocates, counted by this program's own operator new: nothing, in the
-// first block after a load too, whatever file the load brought.
+// What a process call allocates, counted by this program's replaced operator new: nothing,
+// in the first block after a load too, whatever file the load brought.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "loop_fixture.h"
-
-namespace {
-
-bool counting = false;
-int64_t counted = 0;
-
-void* allocate(size_t size) noexcept {
-  if (counting) ++counted;
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-void* allocateOrThrow(size_t size) {
-  void* pointer = allocate(size);
-  if (pointer == nullptr) throw std::bad_alloc();
-  return pointer;
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return allocateOrThrow(size); }
-void* operator new[](size_t size) { return allocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* pointer) noexcept { std::free(pointer); }
-void operator delete[](void* pointer) noexcept { std::free(pointer); }
-void operator delete(void* pointer, size_t) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { std::free(pointer); }
 
 namespace {
 
@@ -56,14 +28,16 @@ TEST_F(ProcessAllocations, NoneInAnyBlockAfterAnyOfEightyReloads) {
     pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
     set(FILE_POS, 0.0f);
     outputs[LEFT].assign(outputs[LEFT].size(), kUnwritten);
-    counting = true;
-    run(0, 256);
-    run(0, 256);
-    counting = false;
+    const int64_t before = countedSoFar().allocations;
+    {
+      const CountingAllocations counting;
+      run(0, 256);
+      run(0, 256);
+    }
+    EXPECT_EQ(countedSoFar().allocations, before);
     ASSERT_NE(outputs[LEFT][200], kUnwritten);
     ASSERT_NE(outputs[LEFT][200], 0.0f);  // the file played, so its first refill ran
   }
-  EXPECT_EQ(counted, 0);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-// Replaces the global operator new and delete for the benchmark program; the module
-// library, loaded at run time, takes them from here too. Each block carries its size in
+// Replaces the global operator new and delete for the program; a module library loaded at
+// run time takes them from here too. Each block carries its size in
 // a header, so what is freed can be taken off what is live.
-#include "alloc_count.h"
+#include "allocation_count.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-namespace bench {
 namespace {
 
 bool counting = false;
@@ -47,15 +46,13 @@ CountingAllocations::~CountingAllocations() { counting = false; }
 
 AllocationCount countedSoFar() { return counted; }
 
-}  // namespace bench
-
-void* operator new(size_t size) { return bench::allocateOrThrow(size); }
-void* operator new[](size_t size) { return bench::allocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return bench::allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return bench::allocate(size); }
-void operator delete(void* pointer) noexcept { bench::release(pointer); }
-void operator delete[](void* pointer) noexcept { bench::release(pointer); }
-void operator delete(void* pointer, size_t) noexcept { bench::release(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { bench::release(pointer); }
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { bench::release(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { bench::release(pointer); }
+void* operator new(size_t size) { return allocateOrThrow(size); }
+void* operator new[](size_t size) { return allocateOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void operator delete(void* pointer) noexcept { release(pointer); }
+void operator delete[](void* pointer) noexcept { release(pointer); }
+void operator delete(void* pointer, size_t) noexcept { release(pointer); }
+void operator delete[](void* pointer, size_t) noexcept { release(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { release(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { release(pointer); }

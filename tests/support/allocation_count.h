@@ -1,10 +1,9 @@
-// Counts what the whole process allocates while counting is on, so a benchmark can show
-// what the library allocates inside the calls it times. Counting is off unless asked for.
+// Counts what the whole process allocates while counting is on, so a benchmark or a test can
+// show what the module allocates inside the calls it makes. Counting is off unless asked for.
+// Linked into a program, it replaces that program's operator new and delete.
 #pragma once
 
 #include <cstdint>
-
-namespace bench {
 
 struct AllocationCount {
   int64_t allocations = 0;
@@ -22,5 +21,3 @@ class CountingAllocations {
 
 // What has been counted since the program started.
 AllocationCount countedSoFar();
-
-}  // namespace bench
