@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host_instance.h"
+#include "wav_builder.h"
 
 namespace {
 
@@ -22,33 +23,20 @@ constexpr int kFrames = 20;
 constexpr int kBlockAlign = 65534;
 constexpr int kBlock = 64;
 
-void putLe(std::string& out, uint32_t value, int bytes) {
-  for (int b = 0; b < bytes; ++b) out.push_back(static_cast<char>(value >> (8 * b)));
-}
-
 // Each frame's sample in its slot's first two bytes, the rest of the slot filled with 0x55.
 bool writeWideFile(const std::string& path) {
-  std::string body(static_cast<size_t>(kFrames) * kBlockAlign, '\x55');
+  Bytes body(static_cast<size_t>(kFrames) * kBlockAlign, 0x55);
   for (int k = 0; k < kFrames; ++k) {
     const auto sample = static_cast<uint32_t>(1000 + 500 * k);
-    body[static_cast<size_t>(k) * kBlockAlign] = static_cast<char>(sample);
-    body[static_cast<size_t>(k) * kBlockAlign + 1] = static_cast<char>(sample >> 8);
+    body[static_cast<size_t>(k) * kBlockAlign] = static_cast<uint8_t>(sample);
+    body[static_cast<size_t>(k) * kBlockAlign + 1] = static_cast<uint8_t>(sample >> 8);
   }
-  std::string file = "RIFF";
-  putLe(file, static_cast<uint32_t>(4 + 24 + 8 + body.size()), 4);
-  file += "WAVEfmt ";
-  putLe(file, 16, 4);
-  putLe(file, 1, 2);  // PCM
-  putLe(file, 1, 2);  // mono
-  putLe(file, 44100, 4);
-  putLe(file, 44100u * kBlockAlign, 4);
-  putLe(file, kBlockAlign, 2);
-  putLe(file, 16, 2);
-  file += "data";
-  putLe(file, static_cast<uint32_t>(body.size()), 4);
-  file += body;
+  const Bytes file = WavBuilder()
+                         .chunk("fmt ", WavBuilder::pcmFormat(1, 16, 44100, kBlockAlign))
+                         .data(body)
+                         .sized();
   std::ofstream out(path, std::ios::binary);
-  out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return static_cast<bool>(out);
 }
 
@@ -98,6 +86,10 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<HostInstance>> fleet;
   for (int k = 0; k < instances; ++k) {
     fleet.push_back(HostInstance::create(library, settings, error));
+    if (fleet.back() == nullptr) {
+      std::fprintf(stderr, "fleet: instance %d: %s\n", k, error.c_str());
+      return 1;
+    }
     HostInstance& host = *fleet.back();
     host.setInputSignal(host.findPin("Gate", PIN_INPUT), {1.0f});
     host.setControl(host.findPin("Wave File in", PIN_INPUT), path, 0);
