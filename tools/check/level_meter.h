@@ -2,7 +2,7 @@
 // from the frames the module reads through its own decoder.
 #pragma once
 
-#include "playable_check.h"
+#include "playable_file.h"
 
 class WaveFile;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "playable_check.h"
 #include "printable_text.h"
 #include "system_names.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "playable_check.h"
+#include "playable_file.h"
 
 struct InfoSettings {
   std::optional<int32_t> hostRate;  // --rate: the host's sample rate

@@ -6,6 +6,7 @@
 
 #include "file_info.h"
 #include "info_files.h"
+#include "playable_check.h"
 #include "standard_input.h"
 #include "terminal.h"
 #include "usage_error.h"

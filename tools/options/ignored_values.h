@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "playable_check.h"
+#include "playable_file.h"
 #include "timeline.h"
 
 struct GivenInput {

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sample_format.h"
 #include "timeline.h"
-
-enum class SampleFormat { Float, Pcm16, Pcm24 };
 
 // A list setting of the module, offered as an option whose choices are the module's
 // items in its own order, written in lower case with '-' for blanks and slashes.

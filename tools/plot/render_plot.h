@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "envelope.h"
-#include "module_render.h"
-#include "playable_check.h"
+#include "playable_file.h"
 #include "render_sink.h"
 #include "wave_outline.h"
 #include "waveform_plot.h"

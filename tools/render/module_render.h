@@ -10,13 +10,6 @@
 #include "render_options.h"
 #include "render_sink.h"
 
-// The range inputs on the first sample, in signal units.
-struct RenderStart {
-  float startAdj = 0.0f;
-  float endAdj = 1.0f;
-  bool repeat = true;  // the Repeat list's choice, which decides what an empty range plays
-};
-
 // False, with the reason in error (naming the library), when the library or its pins are
 // not what the tool needs, or when a sink failed (its own reason is the sink's to tell).
 // inputPath is handed to the module as the file pin's text.

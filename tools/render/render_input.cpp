@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ignored_values.h"
+#include "playable_check.h"
 #include "terminal.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <istream>
 #include <string>
 
-#include "playable_check.h"
+#include "playable_file.h"
 #include "render_options.h"
 #include "standard_input.h"
 #include "tool_messages.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "playable_check.h"
+#include "playable_file.h"
 #include "render_options.h"
 #include "tool_messages.h"
 

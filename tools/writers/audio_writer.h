@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "render_options.h"
 #include "render_sink.h"
+#include "sample_format.h"
 #include "sound_file.h"
 
 class WaveWriter : public RenderSink {
