@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "standard_stream.h"
 #include "system_names.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ std::vector<NamedFile> infoFiles(const std::vector<std::string>& arguments, bool
   std::vector<NamedFile> files;
   for (const std::string& argument : arguments) {
     std::error_code error;
-    if (argument != "-" && fs::is_directory(platform::pathOf(argument), error)) {
+    if (argument != kStandardStream && fs::is_directory(platform::pathOf(argument), error)) {
       addFolder(argument, recursive, files);
     } else {
       files.push_back({argument, ""});

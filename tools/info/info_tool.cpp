@@ -8,6 +8,7 @@
 #include "info_files.h"
 #include "playable_check.h"
 #include "standard_input.h"
+#include "standard_stream.h"
 #include "terminal.h"
 #include "usage_error.h"
 
@@ -26,7 +27,7 @@ PlayableFile refused(const std::string& code, const std::string& problem) {
 // Standard input is saved to a file first, as for a render; the module reads files only.
 PlayableFile checkNamed(const NamedFile& named, std::istream& in) {
   if (!named.problem.empty()) return refused("folder", named.problem);
-  if (named.path != "-") return checkPlayable(named.path, Measure::Levels);
+  if (named.path != kStandardStream) return checkPlayable(named.path, Measure::Levels);
   if (platform::standardInputIsTerminal()) {
     return refused("terminal",
                    "is the terminal, which holds no file: give one with < FILE.wav or a pipe");

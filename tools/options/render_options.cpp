@@ -10,6 +10,7 @@
 
 #include "decimal_number.h"
 #include "ignored_values.h"
+#include "standard_stream.h"
 #include "tool_messages.h"
 #include "tool_version.h"
 #include "usage_error.h"
@@ -101,8 +102,6 @@ std::string durationProblem(const std::string& text) {
   }
   return "";
 }
-
-constexpr char kStandardStream[] = "-";
 
 // An empty name, as a script's unset variable gives, names no file: without this check
 // --csv "" would quietly write no CSV.

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <optional>
 
+#include "standard_stream.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char kStandardStream[] = "-";
 
 std::optional<struct stat> statOf(const std::string& path) {
   struct stat found {};

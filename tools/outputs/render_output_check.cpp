@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "output_files.h"
+#include "standard_stream.h"
 
 namespace {
-
-constexpr char kStandardStream[] = "-";
 
 std::vector<NamedOutput> namedOutputs(const RenderOptions& options) {
   std::vector<NamedOutput> outputs = {{"-o", options.output, true}};

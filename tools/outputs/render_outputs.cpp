@@ -1,12 +1,7 @@
 #include "render_outputs.h"
 
 #include "output_files.h"
-
-namespace {
-
-constexpr char kStandardStream[] = "-";
-
-}  // namespace
+#include "standard_stream.h"
 
 PendingFile* RenderOutputs::pendingFor(const std::string& path, std::string& error) {
   pending_.push_back(std::make_unique<PendingFile>(path));

@@ -4,15 +4,10 @@
 
 #include "ignored_values.h"
 #include "playable_check.h"
+#include "standard_stream.h"
 #include "terminal.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr char kStandardStream[] = "-";
-
-}  // namespace
 
 std::string RenderInput::shownName() const {
   return standard_ ? name_ : fs::path(path_).filename().string();
