@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "host_instance.h"
-#include "render_options.h"
+#include "pin_options.h"
 
 namespace {
 
@@ -43,6 +43,20 @@ TEST_F(ModulePins, EveryListOptionOffersTheModulesItemsInTheirOrder) {
     const PinDescription& description = host->pins()[pin].description;
     EXPECT_EQ(description.datatype, DT_ENUM) << list.pin;
     EXPECT_EQ(asChoices(description.extra), joined(list.choices)) << list.option;
+  }
+}
+
+// The tool reads a list that is not given as the module's default, before any library is
+// loaded: for its warnings, and for what the plot marks.
+TEST_F(ModulePins, EveryListSettingNotGivenIsTakenAsTheModulesDefault) {
+  for (const ListOption& list : listOptions()) {
+    const int32_t pin = host->findPin(list.pin, PIN_INPUT);
+    ASSERT_GE(pin, 0) << list.pin;
+    EXPECT_EQ(host->pins()[pin].description.defaultText, std::to_string(list.moduleDefault))
+        << list.option;
+    EXPECT_EQ(listChoice({}, list.pin), list.moduleDefault) << list.option;
+    EXPECT_EQ(listChoice({{list.pin, 1 - list.moduleDefault}}, list.pin), 1 - list.moduleDefault)
+        << list.option;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pin_options.h"
+
 namespace {
 
 struct Parse {

@@ -5,6 +5,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "pin_options.h"
+
 namespace {
 
 // Below this Pitch the module's table lookup lands before its first entry (one step of
@@ -84,19 +86,13 @@ void warnOfClosedGate(const GivenInput& input, std::vector<std::string>& warning
                      ": the gate stays at 0 V for the whole render, so nothing plays");
 }
 
-bool listOn(const std::map<std::string, int32_t>& lists, const char* pin, bool otherwise) {
-  const auto found = lists.find(pin);
-  return found == lists.end() ? otherwise : found->second != 0;
-}
-
 }  // namespace
 
 std::vector<std::string> ignoredSettingWarnings(const std::map<std::string, int32_t>& lists,
                                                 const PlayableFile& file) {
   std::vector<std::string> warnings;
-  // The module's defaults: Repeat On, Use File Loop Off.
-  if (!listOn(lists, "Use File Loop", false)) return warnings;
-  if (!listOn(lists, "Repeat", true)) {
+  if (!listOn(lists, "Use File Loop")) return warnings;
+  if (!listOn(lists, "Repeat")) {
     warnings.push_back(
         "--use-file-loop on does nothing with --repeat off: the file's loop is used only to "
         "repeat");

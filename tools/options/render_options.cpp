@@ -1,44 +1,19 @@
 #include "render_options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <sstream>
-#include <stdexcept>
 
 #include "decimal_number.h"
 #include "ignored_values.h"
+#include "option_checks.h"
+#include "pin_options.h"
 #include "standard_stream.h"
 #include "tool_messages.h"
 #include "tool_version.h"
 #include "usage_error.h"
-
-const std::vector<ListOption>& listOptions() {
-  static const std::vector<ListOption> options = {
-      {"--direction", "Direction", {"fwd", "rev"}},
-      {"--repeat", "Repeat", {"off", "on"}},
-      {"--use-file-loop", "Use File Loop", {"off", "on"}},
-      {"--rewind-mode", "Rewind Mode", {"full", "file-pos"}},
-      {"--gate-mode", "Gate Mode", {"off-on", "trigger"}},
-  };
-  return options;
-}
-
-const std::vector<InputOption>& inputOptions() {
-  static const std::vector<InputOption> options = {
-      // Without a gate nothing would sound, so the tool holds it open unless told otherwise.
-      {"--gate", "Gate", false, "10", "Gate in volts; default 10 (open throughout)"},
-      {"--rewind", "Rewind", false, nullptr, "Rewind in volts; a step away from 0 rewinds"},
-      {"--file-pos", "File Pos", false, nullptr, "File Pos in volts, 0 = start, 10 = end"},
-      {"--start-adj", "Start Adj", false, nullptr, "Start Adj in volts, 0 = start, 10 = end"},
-      {"--end-adj", "End Adj", false, nullptr, "End Adj in volts, default 10"},
-      {"--pitch", "Pitch", true, nullptr,
-       "Pitch in volts (5 = as recorded, 1 V/octave) or semitones from it (-12st)"},
-  };
-  return options;
-}
 
 namespace {
 
@@ -49,78 +24,7 @@ constexpr const char* kTimelineHelp =
     "\nquorrel-render --info FILE.wav... [--json] renders nothing: it says for each file\n"
     "whether the module plays it, and why not, with its format, length and loop.";
 
-std::string timelineProblem(const std::string& text, bool semitones) {
-  try {
-    parseTimeline(text, semitones);
-    return "";
-  } catch (const std::invalid_argument& problem) {
-    return problem.what();
-  }
-}
-
-// Choices are matched without regard to case; the position of the one given is kept.
-CLI::Option* addChoice(CLI::App& app, const std::string& name, std::string& target,
-                       const std::vector<std::string>& choices, const std::string& help) {
-  std::string names;
-  for (const std::string& choice : choices) names += (names.empty() ? "" : "|") + choice;
-  return app.add_option(name, target, help)
-      ->check(CLI::IsMember(choices, CLI::ignore_case))
-      ->option_text(names);
-}
-
-// The choice has passed the option's check, so only its case may differ.
-int32_t positionOf(const std::string& choice, const std::vector<std::string>& choices) {
-  const auto found = std::find_if(choices.begin(), choices.end(), [&](const std::string& item) {
-    return CLI::detail::to_lower(item) == CLI::detail::to_lower(choice);
-  });
-  return found == choices.end() ? 0 : static_cast<int32_t>(found - choices.begin());
-}
-
 const std::vector<std::string> kFormats = {"float", "16", "24"};
-
-// A whole number from low to high in the unit `what`; CLI11's own range check prints its limits
-// as doubles, which for the top of an int is a number of 309 digits.
-CLI::Validator wholeNumber(long low, long high, const std::string& what) {
-  return CLI::Validator(
-      [=](const std::string& text) -> std::string {
-        const std::optional<int64_t> value = wholeDecimal(text);
-        if (!value) return "'" + text + "' is not a whole number";
-        if (*value >= low && *value <= high) return "";
-        return text + " is outside " + std::to_string(low) + " to " + std::to_string(high) + " " +
-               what;
-      },
-      "");
-}
-
-std::string durationProblem(const std::string& text) {
-  const std::optional<double> seconds = decimalNumber(text);
-  if (!seconds) return "'" + text + "' is not a number of seconds";
-  if (*seconds <= 0.0 || *seconds > kLongestRenderSeconds) {
-    return text +
-           " s is outside the durations a render can have: above 0 s, at most 86400 s "
-           "(24 hours)";
-  }
-  return "";
-}
-
-// An empty name, as a script's unset variable gives, names no file: without this check
-// --csv "" would quietly write no CSV.
-std::string nameProblem(const std::string& text) {
-  return text.empty() ? "an empty name names no file" : "";
-}
-
-// An option's value that begins with - is an option slipped into its place (-o --csv x.csv),
-// which would otherwise be written as a file of that name. The input is exempt: only after
-// --, where the user says so, can it begin with -.
-std::string optionNameProblem(const std::string& text) {
-  if (text.empty() || text[0] != '-' || text == kStandardStream) return nameProblem(text);
-  return text + " looks like an option, not a file name; write ./" + text + " for a file named so";
-}
-
-// A PNG is no stream to pipe on, and a terminal would show its bytes.
-std::string plotProblem(const std::string& text) {
-  return text == kStandardStream ? "- (standard output) takes no picture; name a PNG file" : "";
-}
 
 struct Parsed {
   RenderOptions options;
@@ -222,9 +126,8 @@ void checkOptionsTogether(const RenderOptions& options) {
 }
 
 std::vector<std::string> warnings(const CLI::App& app, const Parsed& parsed) {
-  const auto repeat = parsed.options.lists.find("Repeat");
-  const bool repeatOn = repeat == parsed.options.lists.end() || repeat->second != 0;
-  std::vector<std::string> found = ignoredValueWarnings(parsed.given, repeatOn);
+  std::vector<std::string> found =
+      ignoredValueWarnings(parsed.given, listOn(parsed.options.lists, "Repeat"));
   if (app.count("--csv-every") > 0 && parsed.options.csv.empty()) {
     found.push_back("--csv-every " + std::to_string(parsed.options.csvEvery) +
                     " has no effect without --csv, which names the CSV file to write");

@@ -6,31 +6,9 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "sample_format.h"
 #include "timeline.h"
-
-// A list setting of the module, offered as an option whose choices are the module's
-// items in its own order, written in lower case with '-' for blanks and slashes.
-struct ListOption {
-  const char* option;
-  const char* pin;
-  std::vector<std::string> choices;
-};
-
-// An audio input of the module, offered as an option that takes a timeline.
-struct InputOption {
-  const char* option;
-  const char* pin;
-  bool semitones;  // Pitch alone reads "st"
-  // What the tool feeds when the option is not given; null leaves the pin at its default.
-  const char* fallback;
-  const char* help;
-};
-
-const std::vector<ListOption>& listOptions();
-const std::vector<InputOption>& inputOptions();
 
 struct RenderOptions {
   std::string input;

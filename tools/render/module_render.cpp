@@ -1,6 +1,7 @@
 #include "module_render.h"
 
 #include "host_instance.h"
+#include "pin_options.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ bool renderThroughModule(const RenderOptions& options, const std::string& librar
   }
   start.startAdj = firstValue(*host, "Start Adj");
   start.endAdj = firstValue(*host, "End Adj");
-  const auto repeat = options.lists.find("Repeat");
-  start.repeat = repeat == options.lists.end() || repeat->second != 0;
+  start.repeat = listOn(options.lists, "Repeat");
 
   bool taken = true;
   host->render(sampleCount, progress, [&](const HostInstance& instance, int32_t length) {
