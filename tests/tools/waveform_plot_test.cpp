@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "test_wav.h"
+#include "time_ticks.h"
 
 namespace {
 

@@ -7,16 +7,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "descriptor_stream.h"
+#include "png_file.h"
+#include "time_ticks.h"
 
 namespace {
-
-constexpr double kLeft = 76.0;     // room for the channel's name and the amplitude axis's labels
-constexpr double kRight = 52.0;    // room for the trace's axis in volts
-constexpr double kTop = 34.0;      // room for the title above a panel
-constexpr double kBottom = 30.0;   // room for the time axis below it
-constexpr double kLaneGap = 16.0;  // room for the labels of the lanes' facing edges
-constexpr double kLaneHeight = (kPanelHeight - kTop - kBottom - kLaneGap) / 2.0;
 
 struct Rgba {
   double r, g, b, a;
@@ -210,7 +204,7 @@ void drawLane(cairo_t* cr, const PlotLane& lane, const std::vector<ColumnRange>&
 
 void drawPanel(cairo_t* cr, const PlotPanel& panel, int index) {
   const Area area{leftLane(index), rightLane(index), panel.samples};
-  text(cr, kLeft, index * kPanelHeight + 22, panel.title, 14.0);
+  text(cr, area.upper.x, index * kPanelHeight + 22, panel.title, 14.0);
   drawBand(cr, area, panel);
   drawTimeAxis(cr, area, panel.sampleRate);
   if (panel.mono) {
@@ -229,62 +223,6 @@ void drawPanel(cairo_t* cr, const PlotPanel& panel, int index) {
 
 }  // namespace
 
-PlotLane leftLane(int panel) {
-  return {kLeft, panel * kPanelHeight + kTop, kPlotWidth - kLeft - kRight, kLaneHeight};
-}
-
-PlotLane rightLane(int panel) {
-  PlotLane lane = leftLane(panel);
-  lane.y += kLaneHeight + kLaneGap;
-  return lane;
-}
-
-PlotLane monoLane(int panel) {
-  PlotLane lane = leftLane(panel);
-  lane.height = 2 * kLaneHeight + kLaneGap;
-  return lane;
-}
-
-int plotColumns() { return static_cast<int>(leftLane(0).width); }
-
-TimeTicks timeTicks(double seconds, double sampleRate) {
-  const double rough = std::max(seconds / 10.0, 1.0 / sampleRate);
-  constexpr double kMinute = 60.0;
-  if (seconds >= kMinute) {
-    static const double clockSteps[] = {10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200};
-    for (double step : clockSteps) {
-      if (step >= rough) return {step, 0.0, "clock"};
-    }
-    return {2.0 * 3600.0, 0.0, "clock"};
-  }
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  const double mantissa = rough / power;
-  const double step = (mantissa <= 1.0   ? 1
-                       : mantissa <= 2.0 ? 2
-                       : mantissa <= 5.0 ? 5
-                                         : 10) *
-                      power;
-  if (seconds >= 1.0) return {step, 1.0, "s"};
-  if (seconds >= 1e-3) return {step, 1e-3, "ms"};
-  return {step, 1e-6, "\u00b5s"};
-}
-
-std::string tickLabel(double seconds, const TimeTicks& ticks) {
-  char words[32];
-  if (ticks.perUnit > 0.0) {
-    std::snprintf(words, sizeof words, "%g %s", seconds / ticks.perUnit, ticks.unit);
-    return words;
-  }
-  const auto whole = static_cast<long>(std::lround(seconds));
-  if (whole >= 3600) {
-    std::snprintf(words, sizeof words, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60,
-                  whole % 60);
-  } else {
-    std::snprintf(words, sizeof words, "%ld:%02ld", whole / 60, whole % 60);
-  }
-  return words;
-}
-
 bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& panels,
                       std::string& error) {
   const int height = kPanelHeight * static_cast<int>(panels.size());
@@ -295,22 +233,5 @@ bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& pan
   cairo_paint(cr.get());
   cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (size_t i = 0; i < panels.size(); ++i) drawPanel(cr.get(), panels[i], static_cast<int>(i));
-  // Through a stream of our own, which keeps the system's reason when a write fails (a full
-  // disk): cairo's own file writing tells only that one did.
-  DescriptorStream png;
-  if (!png.open(path, error)) return false;
-  const cairo_status_t status = cairo_surface_write_to_png_stream(
-      surface.get(),
-      [](void* out, const unsigned char* bytes, unsigned int length) {
-        auto& stream = *static_cast<DescriptorStream*>(out);
-        stream.write(reinterpret_cast<const char*>(bytes), length);
-        return stream ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-      },
-      &png);
-  if (!png.close(error)) return false;
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  return writePng(surface.get(), path, error);
 }

@@ -9,19 +9,7 @@
 #include <vector>
 
 #include "envelope.h"
-
-constexpr int kPlotWidth = 1400;
-constexpr int kPanelHeight = 320;
-
-// Where the lanes of a panel lie in the picture, in pixels.
-struct PlotLane {
-  double x, y, width, height;
-};
-PlotLane leftLane(int panel);
-PlotLane rightLane(int panel);
-PlotLane monoLane(int panel);  // both lanes and the gap between them
-// How many columns a waveform is drawn with: one per pixel across a lane.
-int plotColumns();
+#include "plot_lanes.h"
 
 struct PlotMarker {
   double sample;
@@ -49,16 +37,3 @@ struct PlotPanel {
 // False, with the reason in error, when the PNG cannot be written.
 bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& panels,
                       std::string& error);
-
-// The time axis's step in seconds and the unit its labels are written in: 1, 2 or 5
-// times a power of ten, about ten across, never less than a sample apart; from a minute
-// on, steps a clock reads (10 s, 15 s, 30 s, 1, 2, 5, 10, 15, 30 minutes, 1 or 2 hours)
-// labelled as a clock, m:ss (h:mm:ss from an hour).
-struct TimeTicks {
-  double step;     // seconds
-  double perUnit;  // seconds per unit of the labels; 0 for clock labels
-  const char* unit;
-};
-TimeTicks timeTicks(double seconds, double sampleRate);
-// A tick's label: "250 ms", "1.5 s", "9:30", "1:05:00".
-std::string tickLabel(double seconds, const TimeTicks& ticks);
