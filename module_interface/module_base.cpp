@@ -3,25 +3,22 @@
 #include <cstring>
 
 #include "fp_control.h"
+#include "thread_record.h"
 
 namespace {
 
-// One record for the whole library: it describes the last instance that asked, and names no
-// instance once that one is closed. Instances on other threads may ask or close meanwhile, so
-// each word is written whole and a close clears the function only where it is its own.
-ProcessRecord sharedProcessRecord;
-
+// A record per thread: it describes the instance that last asked on that thread, so no
+// request or close on another thread can change an answer between a host's request and its
+// reading of it, and only that thread ever writes it.
 void describeInRecord(ProcessFunction* function) {
-  __atomic_store_n(&sharedProcessRecord.one, 1, __ATOMIC_RELAXED);
-  __atomic_store_n(&sharedProcessRecord.functionSize, static_cast<int32_t>(sizeof *function),
-                   __ATOMIC_RELAXED);
-  __atomic_store_n(&sharedProcessRecord.function, function, __ATOMIC_RELAXED);
-  __atomic_store_n(&sharedProcessRecord.zero, 0, __ATOMIC_RELAXED);
+  platform::threadProcessRecord() = {1, static_cast<int32_t>(sizeof *function), function, 0};
 }
 
-void forgetInRecord(ProcessFunction* function) {
-  __atomic_compare_exchange_n(&sharedProcessRecord.function, &function, nullptr, false,
-                              __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+// A close on another thread cannot reach this thread's record; the header leaves reading it
+// after such a close to no host.
+void forgetInRecord(const ProcessFunction* function) {
+  ProcessRecord& record = platform::threadProcessRecord();
+  if (record.function == function) record.function = nullptr;
 }
 
 // The host's floating-point state stands at both entries, and may trap: our arithmetic
@@ -120,7 +117,7 @@ intptr_t ModuleBase::dispatch(int32_t opcode, int32_t index, int32_t value, void
       return 0;
     case MOD_GET_PROCESS_RECORD:
       describeInRecord(&processFunction);
-      return reinterpret_cast<intptr_t>(&sharedProcessRecord);
+      return reinterpret_cast<intptr_t>(&platform::threadProcessRecord());
     default:
       return 0;
   }

@@ -126,12 +126,13 @@ typedef struct ProcessFunction {
   intptr_t words[3];
 } ProcessFunction;
 
-/* Answered by MOD_GET_PROCESS_RECORD: one record for the whole library, at the same address
- * for every instance and as long as the library is loaded. Each request rewrites it whole to
- * describe the instance that asked, so it holds the latest asker's processFunction until
- * another instance asks, or until that instance is closed: then function is null, and the
- * record names no freed memory. A host reads it right after asking, on the thread that
- * asked. */
+/* Answered by MOD_GET_PROCESS_RECORD: one record per thread, at the same address for every
+ * instance asked on that thread, and as long as the thread runs. Each request rewrites the
+ * asking thread's record whole to describe the instance that asked, so it names that
+ * instance's live processFunction until an instance asks on the same thread, or until that
+ * instance is closed on the same thread: then function is null. A request or close on
+ * another thread leaves it as it is. A host reads a record on the thread that asked, and
+ * never one that names an instance it has closed on another thread. */
 typedef struct ProcessRecord {
   int32_t one;
   int32_t functionSize; /* sizeof(ProcessFunction) */
