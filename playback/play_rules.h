@@ -50,11 +50,25 @@ inline bool plays(const PlayState& s, float filePos) {
   return s.playing && filePos == s.prevFilePos && inRange<kRepeat>(s.playPos, s.startPos, s.endPos);
 }
 
+// What the File Pos and Play Length outputs show of a value that is no finite number: 0, as
+// they do with no file. A host rate of 0, NaN, infinite or so small that the step overflows,
+// or NaN or an infinity on File Pos, Start Adj or End Adj, makes a position or a length so;
+// a module downstream would carry it into its own arithmetic. Taken without a branch:
+// value - value is 0 for a finite value and NaN for any other.
+inline float shown(float value) {
+  const __m128 x = _mm_set1_ps(value);
+  const __m128 finite = _mm_cmpeq_ss(_mm_sub_ss(x, x), _mm_setzero_ps());
+  return _mm_cvtss_f32(_mm_and_ps(finite, x));
+}
+
+// Play Length over the range at the current scale, as the output shows it.
+inline float lengthOf(const PlayState& s) { return shown((s.endPos - s.startPos) * s.lengthScale); }
+
 // The outputs of sample k besides its frame: the File Pos output from the position after
-// the advance, and Play Length.
+// the advance, and Play Length, which is shown as it is computed.
 inline void writeOutputs(const BlockBuffers& b, int32_t k, double scale, double position,
                          float length) {
-  b.posOut[k] = static_cast<float>(scale * position);
+  b.posOut[k] = shown(static_cast<float>(scale * position));
   b.lengthOut[k] = length;
 }
 

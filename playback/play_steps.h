@@ -16,7 +16,7 @@ inline void takeRange(PlayState& s, const PlaySettings& f, float startAdj, float
   if (s.startPos < 0.0f) s.startPos = 0.0f;
   s.endPos = endAdj * f.lastFrame;
   if (s.endPos > f.lastFrame) s.endPos = f.lastFrame;
-  s.playLength = (s.endPos - s.startPos) * s.lengthScale;
+  s.playLength = lengthOf(s);
 }
 
 // Rewinds on a step away from exactly zero, whichever its sign.
@@ -58,7 +58,7 @@ inline void lookupPitch(PlayState& s, const PlaySettings& f, float pitch, const 
   s.increment = factor * f.rateRatio;
   // From the speed before the sign goes on, so Play Length reads positive both ways.
   s.lengthScale = 100.0f / (s.increment * f.hostRate);
-  s.playLength = (s.endPos - s.startPos) * s.lengthScale;
+  s.playLength = lengthOf(s);
   if (f.direction == kReverse) s.increment = -s.increment;
 }
 

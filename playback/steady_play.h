@@ -13,20 +13,25 @@
 
 namespace playback {
 
-// The rest of sample k once its frame is in the output slots.
+// The rest of sample k of a stretch once its frame is in the output slots. A stretch starts
+// only from a position the window holds and moves by a finite step (surelyShortOf gives no
+// samples for a step that is no number or infinite), so the File Pos output is a finite
+// number here without the test that writeOutputs makes.
 inline void advanceSample(const BlockBuffers& b, double step, double scale, float length, int32_t k,
                           double& p) {
   p += step;
-  writeOutputs(b, k, scale, p, length);
+  b.posOut[k] = static_cast<float>(scale * p);
+  b.lengthOut[k] = length;
 }
 
-// The same with the seam gain first under Repeat: the rest of a sample that was fetched
-// with its tests.
+// The rest of a sample that was fetched with its tests: the seam gain first under Repeat,
+// then the outputs, whose position a step or a wrap target that is no number can make so.
 template <bool kRepeat>
 inline void finishSample(const RepeatRange& range, const BlockBuffers& b, double step, double scale,
                          float length, int32_t k, double& p) {
   if constexpr (kRepeat) applySeamGain(static_cast<float>(p), range, b.left[k], b.right[k]);
-  advanceSample(b, step, scale, length, k, p);
+  p += step;
+  writeOutputs(b, k, scale, p, length);
 }
 
 // One sample of a stretch with the seam gain from `origin` throughout (kGain) or none.
@@ -166,10 +171,13 @@ template <bool kRepeat, bool kForwardStep>
 // Samples [from, end) repeat the inputs of a sample that played: only the position moves,
 // so this is the hot path. The loop inside the window does the work; a fetch outside it
 // takes one sample here and refills. Stops where plain play leaves its range; answers where.
+// Inline in the block's loop, its one caller, which then keeps the state in registers
+// across it rather than passing it through memory.
 template <bool kRepeat>
-inline int32_t PlaybackModule::playSteady(PlayState& s, const PlaySettings& f,
-                                          const playback::BlockBuffers& b, int32_t from,
-                                          int32_t end) {
+[[gnu::always_inline]] inline int32_t PlaybackModule::playSteady(PlayState& s,
+                                                                 const PlaySettings& f,
+                                                                 const playback::BlockBuffers& b,
+                                                                 int32_t from, int32_t end) {
   const bool forward = s.increment > 0.0f;
   const auto inWindow =
       forward ? &playback::playInWindow<kRepeat, true> : &playback::playInWindow<kRepeat, false>;

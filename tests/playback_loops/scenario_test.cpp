@@ -2,7 +2,9 @@
 // feeds the inputs, splits blocks at events and records what comes out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // From `first`, `count` samples sound the file from `position` on by `step` per sample,
 // at `gain` of its level; a run with `silent` set holds 0 on both outputs.
@@ -377,6 +380,127 @@ TEST_F(Scenario, ThePlayLoopHandsOverAfterABlockAndOneSampleOfSilence) {
   EXPECT_EQ(processChanges(), 1) << "the 65th silent sample hands over";
   host->render(63);
   EXPECT_EQ(processChanges(), 0) << "once";
+}
+
+// What makes a position or a play length no number: a host rate of 0, NaN, an infinity or
+// one so small that the step overflows, set for the instance's life; or NaN or an infinity
+// on File Pos, Start Adj or End Adj for 40 samples.
+struct NonFiniteCause {
+  const char* name;
+  float hostRate;
+  const char* input = nullptr;
+  float value = 0.0f;
+};
+constexpr int32_t kCauseFrom = 100;
+constexpr int32_t kCauseUntil = 140;
+constexpr int32_t kRewindAt = 142;  // after the sample that takes File Pos back
+constexpr int32_t kCauseLength = 400;
+
+const NonFiniteCause kNonFiniteCauses[] = {
+    {"host rate 0", 0.0f},
+    {"host rate NaN", kNan},
+    {"host rate +inf", kInf},
+    {"host rate -inf", -kInf},
+    {"host rate 1e-45", 1e-45f},
+    {"host rate 1e-37", 1e-37f},
+    {"File Pos NaN", 44100.0f, "File Pos", kNan},
+    {"File Pos +inf", 44100.0f, "File Pos", kInf},
+    {"File Pos -inf", 44100.0f, "File Pos", -kInf},
+    {"Start Adj NaN", 44100.0f, "Start Adj", kNan},
+    {"Start Adj +inf", 44100.0f, "Start Adj", kInf},
+    {"Start Adj -inf", 44100.0f, "Start Adj", -kInf},
+    {"End Adj NaN", 44100.0f, "End Adj", kNan},
+    {"End Adj +inf", 44100.0f, "End Adj", kInf},
+    {"End Adj -inf", 44100.0f, "End Adj", -kInf},
+};
+
+// Alike to the bit: a NaN matches the same NaN, and 0 does not match -0.
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class NonFiniteScenario : public Scenario {
+ protected:
+  // Plays the cause, or none, over a range with a Rewind after it, in one of the eight
+  // ways Repeat, Direction and Rewind Mode combine.
+  void play(const NonFiniteCause* cause, const TestWav& wav, int32_t way) {
+    HostSettings settings;
+    settings.sampleRate = cause != nullptr ? cause->hostRate : 44100.0f;
+    settings.blockSize = 64;
+    start("non-finite", wav, settings);
+    setList("Repeat", way & 1);
+    setList("Direction", (way >> 1) & 1);
+    setList("Rewind Mode", (way >> 2) & 1);
+    // A range of 30 frames, which Repeat wraps over in either direction while a cause lasts.
+    const float normal[] = {0.115f, 0.1f, 0.13f};
+    const char* const inputs[] = {"File Pos", "Start Adj", "End Adj"};
+    for (int32_t k = 0; k < 3; ++k) {
+      std::vector<float> samples(kCauseUntil + 1, normal[k]);
+      if (cause != nullptr && cause->input != nullptr && std::string(cause->input) == inputs[k]) {
+        std::fill(samples.begin() + kCauseFrom, samples.begin() + kCauseUntil, cause->value);
+      }
+      feed(inputs[k], samples);
+    }
+    feed("Rewind", stepAt(kRewindAt, 1.0f));
+    host->render(kCauseLength);
+  }
+};
+
+// Each output stays a finite number on every sample while the cause lasts, in every way of
+// playing, on a file of 1000 frames and on one of a single frame (where an infinite Start
+// Adj or End Adj times the last frame's index is NaN); once an input cause has ended,
+// the Rewind after it plays on exactly as a run without the cause does.
+TEST_F(NonFiniteScenario, NoCauseMakesAnOutputOtherThanAFiniteNumber) {
+  for (const int32_t frames : {1000, 1}) {
+    const TestWav wav = rampWav(frames);
+    for (int32_t way = 0; way < 8; ++way) {
+      play(nullptr, wav, way);
+      std::vector<std::vector<float>> expected;
+      for (const char* name : kOutputs) expected.push_back(output(name));
+      for (const NonFiniteCause& cause : kNonFiniteCauses) {
+        SCOPED_TRACE(testing::Message()
+                     << cause.name << ", " << frames << " frames, repeat " << (way & 1)
+                     << ", direction " << ((way >> 1) & 1) << ", rewind mode " << ((way >> 2) & 1));
+        play(&cause, wav, way);
+        for (size_t o = 0; o < std::size(kOutputs); ++o) {
+          const std::vector<float>& got = output(kOutputs[o]);
+          ASSERT_EQ(got.size(), static_cast<size_t>(kCauseLength));
+          int32_t notFinite = 0;
+          int32_t differing = 0;
+          for (int32_t k = 0; k < kCauseLength; ++k) {
+            notFinite += !std::isfinite(got[k]);
+            differing += k >= kRewindAt && !sameBits(got[k], expected[o][k]);
+          }
+          EXPECT_EQ(notFinite, 0) << kOutputs[o];
+          if (cause.input != nullptr) {
+            EXPECT_EQ(differing, 0) << kOutputs[o] << " after the Rewind";
+          }
+        }
+      }
+    }
+  }
+}
+
+// Where a cause leaves an output no number to show, it shows 0.
+TEST_F(NonFiniteScenario, AnOutputWithNoNumberToShowReadsZero) {
+  struct ZeroCase {
+    NonFiniteCause cause;
+    const char* output;
+    int32_t first;  // the samples from here up to `last` read 0
+    int32_t last;
+  };
+  const ZeroCase cases[] = {
+      {{"host rate 0", 0.0f}, "Play Length (ms)", 1, kCauseLength},
+      {{"host rate NaN", kNan}, "File Pos", 1, kCauseLength},
+      {{"File Pos NaN", 44100.0f, "File Pos", kNan}, "File Pos", kCauseFrom, kCauseUntil},
+      {{"End Adj NaN", 44100.0f, "End Adj", kNan}, "Play Length (ms)", kCauseFrom, kCauseUntil},
+  };
+  for (const ZeroCase& c : cases) {
+    SCOPED_TRACE(c.cause.name);
+    play(&c.cause, rampWav(1000), 0);
+    const std::vector<float>& got = output(c.output);
+    for (int32_t k = c.first; k < c.last; ++k) {
+      EXPECT_TRUE(sameBits(got[k], 0.0f)) << "sample " << k << ": " << got[k];
+    }
+  }
 }
 
 }  // namespace
