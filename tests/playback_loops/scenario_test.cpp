@@ -12,6 +12,7 @@
 
 #include "decoded_frames.h"
 #include "host_instance.h"
+#include "scenario_library.h"
 #include "test_wav.h"
 
 namespace {
@@ -60,16 +61,6 @@ struct Case {
   float hostRate = 44100.0f;
 };
 
-std::shared_ptr<ModuleLibrary> library() {
-  static std::shared_ptr<ModuleLibrary> loaded = [] {
-    std::string error;
-    auto lib = ModuleLibrary::load(QUORREL_LIBRARY_PATH, error);
-    EXPECT_NE(lib, nullptr) << error;
-    return lib;
-  }();
-  return loaded;
-}
-
 class Scenario : public ::testing::Test {
  protected:
   std::unique_ptr<HostInstance> host;
@@ -87,7 +78,7 @@ class Scenario : public ::testing::Test {
     wav.writeTo(settings.baseFolder + "/" + fileName);
     frames = decodeFrames(settings.baseFolder + "/" + fileName);
     std::string error;
-    host = HostInstance::create(library(), settings, error);
+    host = HostInstance::create(scenarioLibrary(), settings, error);
     ASSERT_NE(host, nullptr) << error;
     host->setControl(input("Wave File in"), fileName, 0);
     feed("Gate", {1.0f});

@@ -119,7 +119,9 @@ class ReferencePlayer {
   void silent(float filePos);
   void chooseLoop();
 
-  // The play loop of this call: the one in force, or under idle the one Repeat names.
+  // The process function this call was made to, and the loop it plays: the one in force,
+  // or under idle the one Repeat names at the call.
+  bool idleThisCall_ = false;
   bool repeatsThisCall_ = false;
   ReferenceLoop loop_ = ReferenceLoop::kPlay;
   int32_t status_[12] = {};
