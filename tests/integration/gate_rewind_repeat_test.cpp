@@ -85,4 +85,8 @@ TEST_F(GateRewindRepeat, ReportsTheRangesPlayTimeFromTheFirstPlayedSampleOn) {
   EXPECT_TRUE(matchesEverySample(output("Play Length (ms)"), expected));
 }
 
+TEST_F(GateRewindRepeat, EveryOutputSampleIsTheReferencePlayers) {
+  EXPECT_TRUE(matchesReferencePlayer());
+}
+
 }  // namespace

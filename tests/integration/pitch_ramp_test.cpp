@@ -97,4 +97,6 @@ TEST_F(PitchRamp, PlaysValuesBetweenTheFramesAroundEachPosition) {
   }
 }
 
+TEST_F(PitchRamp, EveryOutputSampleIsTheReferencePlayers) { EXPECT_TRUE(matchesReferencePlayer()); }
+
 }  // namespace

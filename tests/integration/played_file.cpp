@@ -1,5 +1,7 @@
 #include "played_file.h"
 
+#include <algorithm>
+
 TimelinePoint stepAt(int64_t sample, double volts) {
   return {TimelinePoint::Step, static_cast<double>(sample) / kHostRate, 0.0, volts};
 }
@@ -26,6 +28,8 @@ void PlayedFile::play(const TestWav& wav, const std::string& fileName) {
   host_ = HostInstance::create(library, settings, error);
   ASSERT_NE(host_, nullptr) << error;
   ASSERT_TRUE(host_->setControl(pin("Wave File in", PIN_INPUT), fileName, 0));
+  reference_ = referenceFileOf(wav);
+  script_.files = {{&reference_, 0}};
 }
 
 void PlayedFile::feed(const char* input, const std::vector<TimelinePoint>& points) {
@@ -35,7 +39,19 @@ void PlayedFile::feed(const char* input, const std::vector<TimelinePoint>& point
 }
 
 void PlayedFile::choose(const char* list, const char* item) {
-  ASSERT_TRUE(host_->setControl(pin(list, PIN_INPUT), item, 0)) << list;
+  const int32_t listPin = pin(list, PIN_INPUT);
+  ASSERT_TRUE(host_->setControl(listPin, item, 0)) << list;
+  // The item's place in the pin's comma-separated list, as the module receives it.
+  const std::string items = "," + host_->pins().at(listPin).description.extra + ",";
+  const size_t at = items.find("," + std::string(item) + ",");
+  ASSERT_NE(at, std::string::npos) << item;
+  const auto index =
+      static_cast<int32_t>(std::count(items.begin(), items.begin() + at + 1, ',')) - 1;
+  script_.lists.push_back({listPin, index, 0});
+}
+
+testing::AssertionResult PlayedFile::matchesReferencePlayer() const {
+  return matchesReference(*host_, script_, kHostRate, kBlockSize);
 }
 
 const std::vector<float>& PlayedFile::output(const char* name) const {

@@ -10,6 +10,7 @@
 
 #include "expected_play.h"
 #include "host_instance.h"
+#include "reference_replay.h"
 #include "test_wav.h"
 
 constexpr int32_t kHostRate = 44100;
@@ -32,11 +33,15 @@ class PlayedFile : public testing::Test {
   const std::vector<float>& output(const char* name) const;
   // What the host feeds an input at a sample, as the module reads it.
   float inputAt(const char* name, int64_t sample) const;
+  // Every sample of the four outputs as the reference player plays the same render.
+  testing::AssertionResult matchesReferencePlayer() const;
 
   std::unique_ptr<HostInstance> host_;
   DecodedFrames frames_;
   float lastFrame_ = 0.0f;
   float posScale_ = 0.0f;  // turns a position into the File Pos output
+  ReferenceFile reference_;
+  ReplayScript script_;
 
  private:
   int32_t pin(const char* name, int32_t direction) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ struct File {
   TestWav wav;
   int64_t atSample = 0;
   bool missing = false;  // a name that opens nothing
+  // Where set, the file ends after this many frames of its data chunk, which the module
+  // then counts as the frames of the file.
+  int32_t held = -1;
 };
 
 // `value` from each sample given on, `before` until the first.
@@ -110,7 +114,8 @@ std::vector<Case> cases() {
        {{"Repeat", 0}, {"Direction", 1, 700}},
        {{"Start Adj", {0.2f}},
         {"End Adj", {0.7f}},
-        {"Rewind", steps({{0, 0}, {100, 1}, {400, -1}, {401, 0}, {600, 0.3f}, {900, 0}, {901, 1}})}},
+        {"Rewind",
+         steps({{0, 0}, {100, 1}, {400, -1}, {401, 0}, {600, 0.3f}, {900, 0}, {901, 1}})}},
        1600},
       {"rewind to File Pos, forward and backward",
        {{stereo}},
@@ -134,8 +139,14 @@ std::vector<Case> cases() {
       {"pitch up, down and out of the table",
        {{stereo}},
        {{"Repeat", 0}},
-       {{"Pitch", steps({{0, 0.7f}, {300, 0.3f}, {600, 1.2f}, {650, -1.5f}, {700, 0.55f},
-                         {800, -1.0f - 0.5f / 256}, {900, 0.0f}, {1000, 0.999f}})},
+       {{"Pitch", steps({{0, 0.7f},
+                         {300, 0.3f},
+                         {600, 1.2f},
+                         {650, -1.5f},
+                         {700, 0.55f},
+                         {800, -1.0f - 0.5f / 256},
+                         {900, 0.0f},
+                         {1000, 0.999f}})},
         {"Rewind", steps({{0, 0}, {899, 1}, {900, 0}})}},
        1300},
       {"a pitch sweep through the whole table",
@@ -143,8 +154,11 @@ std::vector<Case> cases() {
        {{"Repeat", 1}},
        {{"Pitch", ramp(-1.1f, 1.05f, 4000)}},
        4000},
-      {"backward play, plain", {{stereo}}, {{"Repeat", 0}, {"Direction", 1}},
-       {{"Rewind", {1, 0}}, {"Pitch", {0.52f}}}, 2600},
+      {"backward play, plain",
+       {{stereo}},
+       {{"Repeat", 0}, {"Direction", 1}},
+       {{"Rewind", {1, 0}}, {"Pitch", {0.52f}}},
+       2600},
       {"Direction turns while playing",
        {{stereo}},
        {{"Repeat", 0}, {"Direction", 1, 500}, {"Direction", 0, 1400}, {"Direction", 1, 1401}},
@@ -163,8 +177,15 @@ std::vector<Case> cases() {
       {"repeat wraps to File Pos",
        {{stereo}},
        {{"Rewind Mode", 1}, {"Direction", 1, 2500}},
-       {{"Start Adj", {0.3f}}, {"End Adj", {0.5f}}, {"File Pos", steps({{0, 0.45f}, {1800, 0.9f}})}},
+       {{"Start Adj", {0.3f}},
+        {"End Adj", {0.5f}},
+        {"File Pos", steps({{0, 0.45f}, {1800, 0.9f}})}},
        5000},
+      {"repeat at the recorded speed over whole frames, 1000 from each seam",
+       {{noiseWav(4001)}},
+       {},
+       {{"Start Adj", {0.25f}}, {"End Adj", {0.75f}}, {"Rewind", {1, 0}}},
+       4500},
       {"repeat over a reversed range and a step wider than it",
        {{stereo}},
        {},
@@ -183,7 +204,8 @@ std::vector<Case> cases() {
       {"Repeat turned off and on while playing",
        {{stereo}},
        {{"Repeat", 0, 900}, {"Repeat", 1, 1700}},
-       {{"End Adj", {0.25f}}, {"Gate", steps({{0, 1}, {1200, 0}, {1300, 1}})},
+       {{"End Adj", {0.25f}},
+        {"Gate", steps({{0, 1}, {1200, 0}, {1300, 1}})},
         {"Rewind", pulses(1250, 100000, 1, 1)}},
        3000},
       {"the file's loop, forward and backward",
@@ -204,8 +226,24 @@ std::vector<Case> cases() {
       {"a loop past the file's end, and one reversed",
        {{looped(noiseWav(2000), 1200, 2600)}, {looped(noiseWav(2000, 1), 1500, 700), 3000}},
        {{"Use File Loop", 1}},
-       {},
+       {{"Pitch", steps({{0, 0.5f}, {1400, 0.53f}})}},
        5000},
+      {"a file that ends before its data chunk does, File Pos moving after",
+       {{noiseWav(2500), 0, false, 1800}},
+       {{"Repeat", 0}},
+       {{"File Pos", steps({{0, 0}, {2000, 0.5f}, {2300, 0.99f}, {2400, 0.2f}})},
+        {"Pitch", steps({{0, 0.5f}, {2000, 0.52f}})}},
+       3000},
+      {"the same under Repeat, turning backward",
+       {{noiseWav(2500), 0, false, 1800}},
+       {{"Direction", 1, 2500}},
+       {{"File Pos", steps({{0, 0}, {2000, 0.5f}, {2300, 0.99f}})}},
+       3500},
+      {"silence from sample 24 sleeps at the end of the block that reaches 1064",
+       {{stereo}},
+       {{"Repeat", 0}},
+       {{"Gate", steps({{0, 1}, {24, 0}})}},
+       2500},
       {"idle, asleep and woken by events",
        {{stereo}},
        {{"Repeat", 0}, {"Gate Mode", 1, 4000}},
@@ -219,8 +257,11 @@ std::vector<Case> cases() {
        4000},
       {"mono 16-bit", {{noiseWav(1500, 1)}}, {}, {{"Pitch", {0.6f}}}, 3000},
       {"stereo 24-bit", {{noiseWav(1500, 2, 24)}}, {}, {{"Pitch", {0.44f}}}, 3000},
-      {"mono 24-bit, backward", {{noiseWav(1500, 1, 24)}}, {{"Direction", 1}},
-       {{"Rewind", {1, 0}}, {"Pitch", {0.57f}}}, 3000},
+      {"mono 24-bit, backward",
+       {{noiseWav(1500, 1, 24)}},
+       {{"Direction", 1}},
+       {{"Rewind", {1, 0}}, {"Pitch", {0.57f}}},
+       3000},
       {"files of 0, 1, 2 and 1024 frames in turn",
        {{noiseWav(0)}, {noiseWav(1), 200}, {noiseWav(2), 400}, {noiseWav(1024), 600}},
        {{"Repeat", 0}},
@@ -232,8 +273,13 @@ std::vector<Case> cases() {
        {{"Pitch", {0.53f}}},
        3000},
       {"an odd host rate, a block of 1", {{stereo}}, {}, {{"Pitch", {0.505f}}}, 1500, 7919.0f, 1},
-      {"a high host rate, blocks of 1000", {{noiseWav(3000, 2, 24, 48000)}}, {{"Repeat", 0}},
-       {{"Gate", pulses(0, 2500, 2000, 3)}}, 7500, 192000.0f, 1000},
+      {"a high host rate, blocks of 1000",
+       {{noiseWav(3000, 2, 24, 48000)}},
+       {{"Repeat", 0}},
+       {{"Gate", pulses(0, 2500, 2000, 3)}},
+       7500,
+       192000.0f,
+       1000},
       {"a fractional host rate, blocks of 7",
        {{noiseWav(3000, 1, 16, 11025)}},
        {},
@@ -242,6 +288,13 @@ std::vector<Case> cases() {
        44100.5f,
        7},
   };
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
 }
 
 class ReferenceScenario : public ::testing::Test {
@@ -262,14 +315,23 @@ class ReferenceScenario : public ::testing::Test {
     for (size_t i = 0; i < c.files.size(); ++i) {
       const File& f = c.files[i];
       std::string name = "Reference_" + std::string(c.name) + "_" + std::to_string(i) + ".wav";
-      std::replace_if(name.begin(), name.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '/'; },
-                      '_');
+      std::replace_if(
+          name.begin(), name.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '/'; },
+          '_');
       if (f.missing) {
         name = "missing_" + name;
         script.files.push_back({nullptr, f.atSample});
       } else {
-        f.wav.writeTo(testPath(name));
+        std::vector<uint8_t> bytes = f.wav.bytes();
         files.push_back(referenceFileOf(f.wav));
+        if (f.held >= 0) {
+          const size_t frameBytes = static_cast<size_t>(f.wav.channels * f.wav.bits / 8);
+          bytes.resize(bytes.size() - (files.back().left.size() - f.held) * frameBytes);
+          files.back().left.resize(static_cast<size_t>(f.held));
+          files.back().right.resize(static_cast<size_t>(f.held));
+          files.back().frameCount = f.held;
+        }
+        writeBytes(testPath(name), bytes);
         script.files.push_back({&files.back(), f.atSample});
       }
       ASSERT_TRUE(host->setControl(pin("Wave File in"), name, f.atSample));

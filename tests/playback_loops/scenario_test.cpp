@@ -12,6 +12,7 @@
 
 #include "decoded_frames.h"
 #include "host_instance.h"
+#include "reference_replay.h"
 #include "scenario_library.h"
 #include "test_wav.h"
 
@@ -271,6 +272,12 @@ TEST_F(Scenario, PlaysTheFileAsItsControlsSay) {
     for (const Signal& s : c.signals) feed(s.input, s.samples);
     host->render(c.length);
     expectRuns(c.expected);
+    // And every sample of all four outputs as the reference player gives it.
+    const ReferenceFile file = referenceFileOf(c.wav);
+    ReplayScript script;
+    script.files.push_back({&file, 0});
+    for (const ListValue& v : c.lists) script.lists.push_back({input(v.list), v.item, 0});
+    EXPECT_TRUE(matchesReference(*host, script, c.hostRate, settings.blockSize));
   }
 }
 

@@ -127,11 +127,21 @@ ReferencePlayer::ReferencePlayer(float hostRate, int32_t blockSize)
 
 void ReferencePlayer::setList(ReferenceList list, int16_t value) {
   switch (list) {
-    case ReferenceList::kDirection: direction_ = value; break;
-    case ReferenceList::kRepeat: repeat_ = value; break;
-    case ReferenceList::kUseFileLoop: useFileLoop_ = value; break;
-    case ReferenceList::kRewindMode: rewindMode_ = value; break;
-    case ReferenceList::kGateMode: gateMode_ = value; break;
+    case ReferenceList::kDirection:
+      direction_ = value;
+      break;
+    case ReferenceList::kRepeat:
+      repeat_ = value;
+      break;
+    case ReferenceList::kUseFileLoop:
+      useFileLoop_ = value;
+      break;
+    case ReferenceList::kRewindMode:
+      rewindMode_ = value;
+      break;
+    case ReferenceList::kGateMode:
+      gateMode_ = value;
+      break;
   }
 }
 
@@ -262,7 +272,8 @@ bool ReferencePlayer::playsHere(const ReferenceInputs& in) const {
 void ReferencePlayer::wrap(float filePos) {
   const float first = useFileLoop_ != 0 ? loopStart_ : startPos_;
   const float end = useFileLoop_ != 0 ? loopEnd_ : endPos_;
-  const bool wraps = (direction_ == kFwd && playPos_ >= end) || (direction_ == kRev && playPos_ <= first);
+  const bool wraps =
+      (direction_ == kFwd && playPos_ >= end) || (direction_ == kRev && playPos_ <= first);
   if (!wraps) return;
   if (rewindMode_ == kRewindToFilePos && useFileLoop_ == 0) {
     playPos_ = lastFrame_ * filePos;

@@ -61,7 +61,7 @@ struct ReferenceInputs {
 struct ReferenceOutputs {
   float left = 0.0f;
   float right = 0.0f;
-  float filePos = 0.0f;    // play position / (frames - 1)
+  float filePos = 0.0f;     // play position / (frames - 1)
   float playLength = 0.0f;  // milliseconds / 10
 };
 

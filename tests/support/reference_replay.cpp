@@ -54,7 +54,8 @@ class Replay {
     }
     if (compared_ == 0) return testing::AssertionFailure() << "no output sample was compared";
     if (wrong_ == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << wrong_ << " outputs differ from the reference; " << first_;
+    return testing::AssertionFailure()
+           << wrong_ << " outputs differ from the reference; " << first_;
   }
 
  private:
@@ -66,8 +67,8 @@ class Replay {
     }
     for (int i = 0; i < 5; ++i) {
       if (event.pin != lists_[i]) continue;
-      const auto* change = latestAt(script_.lists, event.clock,
-                                    [&](const auto& c) { return c.pin == event.pin; });
+      const auto* change =
+          latestAt(script_.lists, event.clock, [&](const auto& c) { return c.pin == event.pin; });
       if (change != nullptr) {
         reference_.setList(static_cast<ReferenceList>(i), static_cast<int16_t>(change->item));
       }
@@ -94,8 +95,8 @@ class Replay {
 
   void check(int output, int64_t n, float expected) {
     const std::vector<float>& rendered = host_.output(outputs_[output]);
-    const float actual = static_cast<size_t>(n) < rendered.size() ? rendered[static_cast<size_t>(n)]
-                                                                  : NAN;
+    const float actual =
+        static_cast<size_t>(n) < rendered.size() ? rendered[static_cast<size_t>(n)] : NAN;
     if (sameOutput(actual, expected)) return;
     if (wrong_++ == 0) {
       first_ = std::string("the first at sample ") + std::to_string(n) + " of " +
