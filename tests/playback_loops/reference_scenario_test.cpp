@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fp_control.h"
 #include "host_instance.h"
 #include "reference_replay.h"
 #include "scenario_library.h"
@@ -360,6 +362,25 @@ TEST_F(ReferenceScenario, EveryOutputSampleIsTheReferencePlayersToTheBit) {
     SCOPED_TRACE(c.name);
     play(c);
   }
+}
+
+// The reference plays each sample rounding toward zero, and a caller that rounds otherwise
+// (the host stand-in, a module opened later, which builds its table under that state) must
+// find its own state after it, on both floating-point units.
+TEST(ReferencePlayer, LeavesTheCallersFloatingPointStateAsItFoundIt) {
+  const platform::FpState before = platform::currentFpState();
+  std::fesetround(FE_UPWARD);
+  const platform::FpState upward = platform::currentFpState();
+  ReferencePlayer player(44100.0f, 64);
+  const ReferenceFile file = referenceFileOf(noiseWav(100));
+  player.load(&file);
+  player.beginCall();
+  player.step(ReferenceInputs{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.7f});
+  player.endCall();
+  const platform::FpState after = platform::currentFpState();
+  platform::loadFpState(before);
+  EXPECT_EQ(after.x87Control, upward.x87Control);
+  EXPECT_EQ(after.mxcsr, upward.mxcsr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fp_control.h"
 #include "test_wav.h"
 
 namespace {
@@ -56,18 +57,24 @@ const float* pitchTable() {
 }
 
 // The play loops' floating-point state: rounding toward zero, every exception masked. The
-// caller's state, flags included, comes back at the end.
+// caller's state comes back whole at the end, flags included: the C library's environment
+// alone does not bring back the SSE unit's state on every system (mingw's leaves it
+// rounding toward zero), so the platform's record of both units is put back after it.
 class TowardZero {
  public:
-  TowardZero() {
+  TowardZero() : callers_(platform::currentFpState()) {
     std::feholdexcept(&saved_);
     std::fesetround(FE_TOWARDZERO);
   }
-  ~TowardZero() { std::fesetenv(&saved_); }
+  ~TowardZero() {
+    std::fesetenv(&saved_);
+    platform::loadFpState(callers_);
+  }
   TowardZero(const TowardZero&) = delete;
   TowardZero& operator=(const TowardZero&) = delete;
 
  private:
+  const platform::FpState callers_;
   std::fenv_t saved_;
 };
 

@@ -22,7 +22,9 @@ struct ReferenceFile {
   // where the data chunk states more than the file holds.
   std::vector<float> left;
   std::vector<float> right;
-  int32_t frameCount = 0;  // as the module counts them at load: data size / block align
+  // As the module's reader counts them at load: the data chunk's size, as far as the file
+  // holds it, over the block align.
+  int32_t frameCount = 0;
   int32_t sampleRate = 0;  // nSamplesPerSec, as a signed 32-bit integer
   int32_t loopStart = 0;   // the first sample loop, both 0 without one
   int32_t loopEnd = 0;
@@ -49,7 +51,10 @@ ReferenceFile referenceFileFromData(const uint8_t* data, size_t bytes,
 // The five list pins, by what they choose.
 enum class ReferenceList { kDirection, kRepeat, kUseFileLoop, kRewindMode, kGateMode };
 
-// One sample of the six audio inputs, and the four outputs the module writes for it.
+// One sample of the six audio inputs, and the four outputs the module writes for it. The
+// outputs follow the play rules also where File Pos or Play Length come out infinite or not
+// a number (a host rate of 0 or not finite, such inputs): a module that writes 0 for those
+// differs there, and only there.
 struct ReferenceInputs {
   float gate = 0.0f;
   float rewind = 0.0f;
