@@ -366,21 +366,34 @@ TEST_F(ReferenceScenario, EveryOutputSampleIsTheReferencePlayersToTheBit) {
 
 // The reference plays each sample rounding toward zero, and a caller that rounds otherwise
 // (the host stand-in, a module opened later, which builds its table under that state) must
-// find its own state after it, on both floating-point units.
+// find its own state after it, on both floating-point units; and a caller that traps must
+// not trap in it, on a file of rate 0 after another or a host rate of 0.
 TEST(ReferencePlayer, LeavesTheCallersFloatingPointStateAsItFoundIt) {
   const platform::FpState before = platform::currentFpState();
   std::fesetround(FE_UPWARD);
-  const platform::FpState upward = platform::currentFpState();
-  ReferencePlayer player(44100.0f, 64);
+  platform::clearExceptionFlags();
+  const platform::FpState trapping = platform::trappingFrom(platform::currentFpState());
   const ReferenceFile file = referenceFileOf(noiseWav(100));
-  player.load(&file);
-  player.beginCall();
-  player.step(ReferenceInputs{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.7f});
-  player.endCall();
+  const ReferenceFile rateless = [&] {
+    ReferenceFile copy = file;
+    copy.sampleRate = 0;
+    return copy;
+  }();
+  const ReferenceInputs in{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.7f};
+  platform::loadFpState(trapping);
+  for (const float hostRate : {44100.0f, 0.0f}) {
+    ReferencePlayer player(hostRate, 64);
+    for (const ReferenceFile* f : {&file, &rateless}) {
+      player.load(f);
+      player.beginCall();
+      player.step(in);
+      player.endCall();
+    }
+  }
   const platform::FpState after = platform::currentFpState();
   platform::loadFpState(before);
-  EXPECT_EQ(after.x87Control, upward.x87Control);
-  EXPECT_EQ(after.mxcsr, upward.mxcsr);
+  EXPECT_EQ(after.x87Control, trapping.x87Control);
+  EXPECT_EQ(after.mxcsr, trapping.mxcsr);
 }
 
 }  // namespace

@@ -56,24 +56,31 @@ const float* pitchTable() {
   return table.data();
 }
 
-// The play loops' floating-point state: rounding toward zero, every exception masked. The
-// caller's state comes back whole at the end, flags included: the C library's environment
-// alone does not bring back the SSE unit's state on every system (mingw's leaves it
-// rounding toward zero), so the platform's record of both units is put back after it.
-class TowardZero {
+// Every floating-point exception masked, and in the play loops rounding toward zero; the
+// rest (opening, loading) rounds as the caller does. The C library's environment holds the
+// x87 unit's flags, which come back whole at the end; it does not mask or bring back the
+// SSE unit on every system (mingw's masks nothing there and leaves it rounding toward zero),
+// so the masks go onto both units here and the caller's state of both comes back after it.
+class MaskedScope {
  public:
-  TowardZero() : callers_(platform::currentFpState()) {
+  explicit MaskedScope(bool towardZero) : callers_(platform::currentFpState()) {
     std::feholdexcept(&saved_);
-    std::fesetround(FE_TOWARDZERO);
+    platform::FpState masked = platform::currentFpState();
+    masked.x87Control |= kX87Masks;
+    masked.mxcsr |= kMxcsrMasks;
+    platform::loadFpState(masked);
+    if (towardZero) std::fesetround(FE_TOWARDZERO);
   }
-  ~TowardZero() {
+  ~MaskedScope() {
     std::fesetenv(&saved_);
     platform::loadFpState(callers_);
   }
-  TowardZero(const TowardZero&) = delete;
-  TowardZero& operator=(const TowardZero&) = delete;
+  MaskedScope(const MaskedScope&) = delete;
+  MaskedScope& operator=(const MaskedScope&) = delete;
 
  private:
+  static constexpr uint16_t kX87Masks = 0x003F;  // the six exceptions' mask bits
+  static constexpr uint32_t kMxcsrMasks = 0x1F80;
   const platform::FpState callers_;
   std::fenv_t saved_;
 };
@@ -129,6 +136,7 @@ ReferenceFile referenceFileFromData(const uint8_t* data, size_t bytes,
 
 ReferencePlayer::ReferencePlayer(float hostRate, int32_t blockSize)
     : hostRate_(hostRate), idleLimit_(blockSize), blockSize_(blockSize) {
+  const MaskedScope masked(false);
   pitchTable();  // built at open, under the host's rounding
 }
 
@@ -175,6 +183,7 @@ void ReferencePlayer::chooseLoop() {
 }
 
 void ReferencePlayer::load(const ReferenceFile* file, int32_t status) {
+  const MaskedScope masked(false);  // a rate of 0 divides by it
   status_[kFilePin] = status;
   file_ = file;
   exact_ = true;
@@ -217,7 +226,7 @@ bool ReferencePlayer::endCall() {
 }
 
 ReferenceOutputs ReferencePlayer::step(const ReferenceInputs& in) {
-  const TowardZero rounding;
+  const MaskedScope truncating(true);
   takeRange(in);
   takeRewind(in);
   takeGate(in);

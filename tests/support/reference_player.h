@@ -103,6 +103,8 @@ class ReferencePlayer {
   // False from the first sample whose outputs the file's frames alone do not decide: a
   // backward fetch of a frame that the data chunk states but the file does not hold (the
   // module then interpolates what its window held before). Again true after the next load.
+  // A file that changes on disk after its load is beyond the reference altogether, as what
+  // the module's window still holds of it plays on: compare again from the next load.
   bool exact() const { return exact_; }
   // The frame count as it stands: lowered where a fetch found no frame to read.
   int32_t frameCount() const { return frameCount_; }
