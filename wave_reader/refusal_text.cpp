@@ -28,31 +28,33 @@ Refusal claimsTooMuch(const WalkStop& stop, const WaveFile& wave) {
   const std::string claims =
       "has a " + chunkAt(stop) + " that claims " + std::to_string(stop.statedSize) + " bytes";
   if (stop.fileBytes >= 0 && heldAfterHeader(stop) < stop.statedSize) {
-    return {"chunk-past-file-end", claims + ", more than the file holds after it (" +
-                                       std::to_string(std::max<int64_t>(0, heldAfterHeader(stop))) +
-                                       "), and the module stops there" + missing(wave)};
+    return {Reason::ChunkPastFileEnd,
+            claims + ", more than the file holds after it (" +
+                std::to_string(std::max<int64_t>(0, heldAfterHeader(stop))) +
+                "), and the module stops there" + missing(wave)};
   }
-  return {"chunk-past-2-gib", claims +
-                                  ", reaching past the first 2 GiB of the file, which is "
-                                  "all the module reads; it stops there" +
-                                  missing(wave)};
+  return {Reason::ChunkPast2Gib, claims +
+                                     ", reaching past the first 2 GiB of the file, which is "
+                                     "all the module reads; it stops there" +
+                                     missing(wave)};
 }
 
 Refusal notWave(const WalkStop& stop) {
   if (stop.fileBytes >= 0 && stop.fileBytes < RIFF_HEADER_BYTES) {
-    return {"too-short", "is not a WAVE file: it holds only " + std::to_string(stop.fileBytes) +
-                             " bytes, fewer than a WAVE header"};
+    return {Reason::TooShort, "is not a WAVE file: it holds only " +
+                                  std::to_string(stop.fileBytes) +
+                                  " bytes, fewer than a WAVE header"};
   }
   if (stop.id == fourCc("RF64")) {
-    return {"rf64",
+    return {Reason::Rf64,
             "is an RF64 file (the form of WAVE for files of 4 GiB and more), which the "
             "module does not read"};
   }
   if (stop.reason == WalkEnd::NotWaveForm) {
-    return {"riff-form",
+    return {Reason::RiffForm,
             "is a RIFF file of the form '" + chunkIdText(stop.id) + "', not a WAVE file"};
   }
-  return {"not-wave", waveResultText(WAVE_ERR_NOT_WAVE)};
+  return {Reason::NotWave, waveResultText(WAVE_ERR_NOT_WAVE)};
 }
 
 // Below this a fmt body does not reach the bits per sample.
@@ -62,17 +64,18 @@ Refusal formatRefused(const WalkStop& stop, const WaveFile& wave) {
   const int64_t held = heldAfterHeader(stop);
   const int64_t needed = std::min<int64_t>(stop.statedSize, kShortestFormat);
   if (stop.fileBytes >= 0 && held < needed) {
-    return {"fmt-cut-short", "is cut short inside its fmt chunk: the file ends after " +
-                                 std::to_string(stop.fileBytes) + " bytes, " +
-                                 std::to_string(std::max<int64_t>(0, held)) +
-                                 " bytes into a fmt chunk of " + std::to_string(stop.statedSize)};
+    return {Reason::FmtCutShort, "is cut short inside its fmt chunk: the file ends after " +
+                                     std::to_string(stop.fileBytes) + " bytes, " +
+                                     std::to_string(std::max<int64_t>(0, held)) +
+                                     " bytes into a fmt chunk of " +
+                                     std::to_string(stop.statedSize)};
   }
   if (stop.statedSize < kShortestFormat) {
-    return {"fmt-too-short", "has a fmt chunk of only " + std::to_string(stop.statedSize) +
-                                 " bytes, too short to describe its samples (16 at least)"};
+    return {Reason::FmtTooShort, "has a fmt chunk of only " + std::to_string(stop.statedSize) +
+                                     " bytes, too short to describe its samples (16 at least)"};
   }
   const FormatProblem problem = formatProblem(wave.formatChunk());
-  return {formatProblemCode(problem, wave.formatChunk()),
+  return {formatProblemReason(problem, wave.formatChunk()),
           formatProblemText(problem, wave.formatChunk())};
 }
 
@@ -80,56 +83,59 @@ Refusal formatRefused(const WalkStop& stop, const WaveFile& wave) {
 Refusal chunksMissing(const WalkStop& stop, const WaveFile& wave) {
   const std::string end = " (the chunks end" + at(stop.offset) + ")";
   if (!wave.hasFormat()) {
-    return {"no-fmt", "has no fmt chunk, so nothing says how its samples are stored" + end};
+    return {Reason::NoFmt, "has no fmt chunk, so nothing says how its samples are stored" + end};
   }
-  return {"no-data", "has no data chunk, so it holds no sound" + end};
+  return {Reason::NoData, "has no data chunk, so it holds no sound" + end};
 }
 
 Refusal walkEnded(const WalkStop& stop, const WaveFile& wave) {
   switch (stop.reason) {
     case WalkEnd::NotOpened:
-      return {"cannot-open", waveResultText(WAVE_ERR_OPEN)};
+      return {Reason::CannotOpen, waveResultText(WAVE_ERR_OPEN)};
     case WalkEnd::NotRiff:
     case WalkEnd::NotWaveForm:
       return notWave(stop);
     case WalkEnd::FormatRefused:
       return formatRefused(stop, wave);
     case WalkEnd::DataBeforeFormat:
-      return {"data-before-fmt", "has its data chunk (" + at(stop.offset).substr(1) +
-                                     ") before its fmt chunk; the module needs the fmt chunk "
-                                     "first"};
+      return {Reason::DataBeforeFmt, "has its data chunk (" + at(stop.offset).substr(1) +
+                                         ") before its fmt chunk; the module needs the fmt chunk "
+                                         "first"};
     case WalkEnd::ReadFailed:
-      return {"read-failed",
+      return {Reason::ReadFailed,
               "could not be read: the system failed the read of the chunk "
               "header" +
                   at(stop.offset)};
     case WalkEnd::EmptyChunk:
       if (stop.id == ID_DATA) {
-        return {"empty-data", "has an empty data chunk (" + at(stop.offset).substr(1) +
-                                  "): there is no sound in it"};
+        return {Reason::EmptyData, "has an empty data chunk (" + at(stop.offset).substr(1) +
+                                       "): there is no sound in it"};
       }
-      return {"empty-chunk", "has an empty " + chunkAt(stop) +
-                                 " before its data chunk; the module stops reading at an empty "
-                                 "chunk and never reaches the data"};
+      return {Reason::EmptyChunk,
+              "has an empty " + chunkAt(stop) +
+                  " before its data chunk; the module stops reading at an empty "
+                  "chunk and never reaches the data"};
     case WalkEnd::HugeChunk:
     case WalkEnd::PastLastOffset:
     case WalkEnd::PastFileEnd:
       return claimsTooMuch(stop, wave);
     case WalkEnd::StrayBytes:
-      return {"stray-bytes", "ends in " + std::to_string(stop.fileBytes - stop.offset) +
-                                 " stray bytes" + at(stop.offset) + missing(wave) +
-                                 ", too few for a chunk header"};
+      return {Reason::StrayBytes, "ends in " + std::to_string(stop.fileBytes - stop.offset) +
+                                      " stray bytes" + at(stop.offset) + missing(wave) +
+                                      ", too few for a chunk header"};
     case WalkEnd::NotAHeader:
-      return {"not-a-header", "has bytes" + at(stop.offset) +
-                                  " that are no chunk header, before any data chunk; the module "
-                                  "stops reading there (they read '" +
-                                  chunkIdText(stop.id) + "')"};
+      return {Reason::NotAHeader,
+              "has bytes" + at(stop.offset) +
+                  " that are no chunk header, before any data chunk; the module "
+                  "stops reading there (they read '" +
+                  chunkIdText(stop.id) + "')"};
     case WalkEnd::FileEnd:
     case WalkEnd::AllSeen:
     case WalkEnd::StreamingData:
       return chunksMissing(stop, wave);
   }
-  return {"unknown", waveResultText(WAVE_ERR_CHUNKS)};
+  // Only a value that is no WalkEnd comes here: the tool's own fault, not the file's.
+  return {Reason::Internal, waveResultText(WAVE_ERR_CHUNKS)};
 }
 
 }  // namespace

@@ -111,23 +111,25 @@ std::string formatProblemText(FormatProblem problem, const uint8_t (&format)[FOR
   return "is in a format the module does not play";
 }
 
-std::string formatProblemCode(FormatProblem problem, const uint8_t (&format)[FORMAT_BYTES]) {
+std::optional<Reason> formatProblemReason(FormatProblem problem,
+                                          const uint8_t (&format)[FORMAT_BYTES]) {
   switch (problem) {
     case FormatProblem::None:
-      return "";
+      return std::nullopt;
     case FormatProblem::NotPcm:
     case FormatProblem::NotPcmSubtype:
-      return floatSamples(format) ? "float" : "not-pcm";
+      return floatSamples(format) ? Reason::Float : Reason::NotPcm;
     case FormatProblem::ValidBits:
-      return "valid-bits";
+      return Reason::ValidBits;
     case FormatProblem::Channels:
-      return "channels";
+      return Reason::Channels;
     case FormatProblem::SampleBits:
-      return "sample-bits";
+      return Reason::SampleBits;
     case FormatProblem::SampleRate:
-      return "sample-rate";
+      return Reason::SampleRate;
     case FormatProblem::BlockAlign:
-      return "block-align";
+      return Reason::BlockAlign;
   }
-  return "format";
+  // Only a value that is no FormatProblem comes here: the tool's own fault, not the file's.
+  return Reason::Internal;
 }

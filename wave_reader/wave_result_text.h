@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "format_check.h"
+#include "refusal_reasons.h"
 #include "walk_stop.h"
 
 class WaveFile;
@@ -16,16 +18,17 @@ std::string waveResultText(int32_t code);
 
 // Why a fmt body is refused, in the same form, with the values that the body holds.
 std::string formatProblemText(FormatProblem problem, const uint8_t (&format)[FORMAT_BYTES]);
-// Its stable code ("float", "channels"...), empty for FormatProblem::None.
-std::string formatProblemCode(FormatProblem problem, const uint8_t (&format)[FORMAT_BYTES]);
+// Its reason in the table of reasons (Float, Channels...), none for FormatProblem::None.
+std::optional<Reason> formatProblemReason(FormatProblem problem,
+                                          const uint8_t (&format)[FORMAT_BYTES]);
 
-// A reason a user reads, and a short code beside it that scripts can rely on across releases.
+// A sentence a user reads, and the reason whose code scripts can rely on across releases.
 struct Refusal {
-  std::string code;  // "data-before-fmt"
-  std::string text;  // as waveResultText: the end of a sentence after the file's name
+  std::optional<Reason> reason;  // Reason::DataBeforeFmt
+  std::string text;              // as waveResultText: the end of a sentence after the file's name
 };
 
-// Why open refused the file, from its result and where its walk stopped; an empty code for
+// Why open refused the file, from its result and where its walk stopped; no reason for
 // WAVE_OK. One switch over the stops, so that a new stop cannot go without its sentence.
 Refusal refusalOf(int32_t result, const WaveFile& wave);
 

@@ -50,7 +50,7 @@ TEST(FileReason, EachKindOfNameThatIsNoFileIsToldWithWhatItIs) {
   };
   for (const auto& c : cases) {
     const PathProblem problem = pathProblem(c.path);
-    EXPECT_EQ(problem.code, c.code) << c.path;
+    EXPECT_EQ(problem.reason ? reasonCode(*problem.reason) : "", c.code) << c.path;
     EXPECT_EQ(problem.text, c.text) << c.path;
   }
 }

@@ -554,7 +554,7 @@ TEST_P(ChunkWalk, SaysWhereAndWhyItStopped) {
   EXPECT_EQ(wave.stop().offset, c.stop.offset);
   EXPECT_EQ(wave.stop().fileBytes, static_cast<int64_t>(c.file.size()));
   const Refusal refusal = refusalOf(result, wave);
-  EXPECT_EQ(refusal.code, c.stop.code);
+  EXPECT_EQ(refusal.reason ? reasonCode(*refusal.reason) : "", c.stop.code);
   EXPECT_EQ(refusal.text.empty(), result == WAVE_OK) << refusal.text;
 }
 

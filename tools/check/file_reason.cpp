@@ -14,16 +14,16 @@ constexpr const char* kOnlyFiles = "; the module reads regular files only";
 PathProblem kindProblem(fs::file_type type) {
   switch (type) {
     case fs::file_type::directory:
-      return {"folder", "is a folder, not a file"};
+      return {Reason::Folder, "is a folder, not a file"};
     case fs::file_type::fifo:
-      return {"not-a-file", std::string("is a FIFO (a named pipe), not a file") + kOnlyFiles};
+      return {Reason::NotAFile, std::string("is a FIFO (a named pipe), not a file") + kOnlyFiles};
     case fs::file_type::character:
-      return {"not-a-file",
+      return {Reason::NotAFile,
               std::string("is a character device (such as /dev/zero), not a file") + kOnlyFiles};
     case fs::file_type::block:
-      return {"not-a-file", std::string("is a block device, not a file") + kOnlyFiles};
+      return {Reason::NotAFile, std::string("is a block device, not a file") + kOnlyFiles};
     case fs::file_type::socket:
-      return {"not-a-file", std::string("is a socket, not a file") + kOnlyFiles};
+      return {Reason::NotAFile, std::string("is a socket, not a file") + kOnlyFiles};
     default:
       return {};
   }
@@ -36,10 +36,10 @@ PathProblem pathProblem(const fs::path& path) {
   const fs::file_status status = fs::status(path, error);
   if (error == std::errc::no_such_file_or_directory) {
     const bool link = fs::is_symlink(fs::symlink_status(path, error));
-    if (link) return {"missing", "is a symbolic link to a file that does not exist"};
-    return {"missing", "does not exist"};
+    if (link) return {Reason::Missing, "is a symbolic link to a file that does not exist"};
+    return {Reason::Missing, "does not exist"};
   }
-  if (error) return {"unreadable", "cannot be looked at: " + error.message()};
+  if (error) return {Reason::Unreadable, "cannot be looked at: " + error.message()};
   return kindProblem(status.type());
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "refusal_reasons.h"
+
 struct PathProblem {
-  std::string code;  // empty when the name leads to a regular file
-  std::string text;  // the end of a sentence after the name
+  std::optional<Reason> reason;  // none when the name leads to a regular file
+  std::string text;              // the end of a sentence after the name
 };
 
 // Looks at the name without opening it, so that a FIFO or a device is never read.

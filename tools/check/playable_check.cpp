@@ -119,8 +119,8 @@ void takeFrames(WaveFile& wave, PlayableFile& file) {
   }
 }
 
-bool refuse(PlayableFile& file, const std::string& code, const std::string& problem) {
-  file.code = code;
+bool refuse(PlayableFile& file, Reason reason, const std::string& problem) {
+  file.reason = reason;
   file.problem = problem;
   return false;
 }
@@ -129,17 +129,17 @@ bool refuse(PlayableFile& file, const std::string& code, const std::string& prob
 bool reachable(const std::string& path, PlayableFile& file) {
   const std::filesystem::path named = platform::pathOf(path);
   const PathProblem problem = pathProblem(named);
-  if (!problem.code.empty()) return refuse(file, problem.code, problem.text);
+  if (problem.reason) return refuse(file, *problem.reason, problem.text);
   std::error_code error;
   const std::string full = platform::systemNameOf(std::filesystem::absolute(named, error));
   const std::string length = "has a full path of " + std::to_string(full.size()) + " characters; ";
   if (full.size() > kLongestPath) {
-    return refuse(file, "path-too-long",
+    return refuse(file, Reason::PathTooLong,
                   length + "the module takes at most " + std::to_string(kLongestPath) +
                       " and would not find it");
   }
   if (full.size() > platform::longestOpenName()) {
-    return refuse(file, "path-too-long",
+    return refuse(file, Reason::PathTooLong,
                   length + "the system opens a file by a name of at most " +
                       std::to_string(platform::longestOpenName()) +
                       " (without long-path support), so the module would not find it");
@@ -165,18 +165,18 @@ PlayableFile checkPlayable(const std::string& path, Measure measure) {
   const int32_t result = wave.open(path.c_str());
   if (wave.hasFormat()) takeFormat(wave, file);
   if (result == WAVE_ERR_OPEN) {
-    refuse(file, "cannot-open", "cannot be opened for reading: " + openFailure(path));
+    refuse(file, Reason::CannotOpen, "cannot be opened for reading: " + openFailure(path));
     return file;
   }
   if (result != WAVE_OK) {
     const Refusal refusal = refusalOf(result, wave);
-    refuse(file, refusal.code, refusal.text);
+    refuse(file, refusal.reason.value_or(Reason::Internal), refusal.text);
     return file;
   }
   takeFrames(wave, file);
   // The module plays from the first frame to the last; one frame leaves no span to play.
   if (file.frames < 2) {
-    refuse(file, file.frames == 1 ? "one-frame" : "no-frames",
+    refuse(file, file.frames == 1 ? Reason::OneFrame : Reason::NoFrames,
            file.frames == 1 ? "holds only 1 frame; the module needs 2 or more to play"
                             : "holds no whole frame; the module needs 2 or more to play");
     return file;

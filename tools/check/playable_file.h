@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "refusal_reasons.h"
+
 // The level of one channel over every frame the module reaches, in full-scale units (1.0 is
 // the largest positive sample).
 struct ChannelLevels {
@@ -18,7 +20,8 @@ struct ChannelLevels {
 struct PlayableFile {
   bool ok = false;
   std::string problem;  // for the user, when not ok: the end of a sentence after the file's name
-  std::string code;     // the problem's stable code, for scripts
+  // Whose code scripts read, when not ok; a file refused without one is the tool's own fault.
+  Reason reason = Reason::Internal;
   // What the reader found, as far as it got: the format once a fmt chunk was taken, the rest
   // once the file is accepted.
   bool formatKnown = false;

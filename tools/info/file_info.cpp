@@ -178,7 +178,7 @@ Json infoJson(const std::string& path, const PlayableFile& file, const InfoSetti
   Json info = {{"file", jsonText(platform::utf8Of(path))}, {"plays", file.ok}};
   if (!file.ok) {
     info["reason"] = file.problem;
-    info["reason_code"] = file.code;
+    info["reason_code"] = reasonCode(file.reason);
   }
   addFormat(file, info);
   if (file.ok) {

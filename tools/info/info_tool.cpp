@@ -17,24 +17,24 @@ namespace {
 constexpr int kSomeRefused = 1;
 constexpr int kUsage = 2;
 
-PlayableFile refused(const std::string& code, const std::string& problem) {
+PlayableFile refused(Reason reason, const std::string& problem) {
   PlayableFile file;
-  file.code = code;
+  file.reason = reason;
   file.problem = problem;
   return file;
 }
 
 // Standard input is saved to a file first, as for a render; the module reads files only.
 PlayableFile checkNamed(const NamedFile& named, std::istream& in) {
-  if (!named.problem.empty()) return refused("folder", named.problem);
+  if (!named.problem.empty()) return refused(Reason::Folder, named.problem);
   if (named.path != kStandardStream) return checkPlayable(named.path, Measure::Levels);
   if (platform::standardInputIsTerminal()) {
-    return refused("terminal",
+    return refused(Reason::Terminal,
                    "is the terminal, which holds no file: give one with < FILE.wav or a pipe");
   }
   SavedInput saved;
   std::string error;
-  if (!saved.save(in, error)) return refused("unreadable", "cannot be read: " + error);
+  if (!saved.save(in, error)) return refused(Reason::Unreadable, "cannot be read: " + error);
   return checkPlayable(saved.path(), Measure::Levels);
 }
 
@@ -109,7 +109,7 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     try {
       file = checkNamed(named, in);
     } catch (const std::exception& error) {
-      file = refused("internal", std::string("could not be looked at: ") + error.what());
+      file = refused(Reason::Internal, std::string("could not be looked at: ") + error.what());
     }
     allPlay = allPlay && file.ok;
     tell(named.path, file, settings, json, first, out);
