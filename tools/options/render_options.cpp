@@ -22,7 +22,8 @@ constexpr const char* kTimelineHelp =
     "TIME~VALUE ramps from the point before, TIME+LENGTH:VALUE pulses and returns.\n"
     "Example: --gate 0:10,2.5:0 --pitch 0:0st,4~-12st --rewind 1+0.01:10\n"
     "\nquorrel-render --info FILE.wav... [--json] renders nothing: it says for each file\n"
-    "whether the module plays it, and why not, with its format, length and loop.";
+    "whether the module plays it, and why not, with its format, length and loop.\n"
+    "The manual: quorrel-render(1), in man/man1 beside the tool; docs/quorrel-render.md.";
 
 const std::vector<std::string> kFormats = {"float", "16", "24"};
 
