@@ -20,7 +20,6 @@ enum WaveResult : int32_t {
   WAVE_ERR_FORMAT = 3,
   WAVE_ERR_CHUNKS = 4,
   WAVE_ERR_READ = 5,
-  WAVE_SCANNING = 6,  // the walk's working value, never returned
 };
 
 enum : int32_t { WAVE_MODE_READ = 0, WAVE_MODE_NONE = 2 };
@@ -69,6 +68,9 @@ class WaveFile {
  private:
   // The tests' look at what the walk and the decoder left behind.
   friend struct WaveFileInternals;
+
+  // The walk's working value while it goes on: never returned, so no result of open.
+  static constexpr int32_t WAVE_SCANNING = 6;
 
   std::unique_ptr<platform::File> readHandle;
   uint8_t riffHeader[RIFF_HEADER_BYTES] = {'R', 'I', 'F', 'F'};

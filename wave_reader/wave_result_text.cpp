@@ -59,8 +59,6 @@ std::string waveResultText(int32_t code) {
       return "has no fmt chunk followed by a data chunk where the module looks for them";
     case WAVE_ERR_READ:
       return "could not be read (reading a chunk header failed)";
-    case WAVE_SCANNING:
-      return "was left half read by the WAVE reader";
   }
   return "was refused by the WAVE reader with the unknown code " + std::to_string(code);
 }

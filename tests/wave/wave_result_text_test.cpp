@@ -12,7 +12,7 @@ namespace {
 
 TEST(WaveResultText, EveryCodeHasASentenceOfItsOwn) {
   std::set<std::string> seen;
-  for (int32_t code = WAVE_OK; code <= WAVE_SCANNING; ++code) {
+  for (int32_t code = WAVE_OK; code <= WAVE_ERR_READ; ++code) {
     const std::string text = waveResultText(code);
     EXPECT_EQ(text.find("unknown code"), std::string::npos) << code;
     EXPECT_TRUE(seen.insert(text).second) << code << " repeats: " << text;
@@ -22,8 +22,9 @@ TEST(WaveResultText, EveryCodeHasASentenceOfItsOwn) {
             "stereo)");
 }
 
+// The walk's working value (6) is none of them: open never returns it.
 TEST(WaveResultText, AValueThatIsNoCodeIsNamedWithItsNumber) {
-  for (const int32_t code : {-1, WAVE_SCANNING + 1, 1000}) {
+  for (const int32_t code : {-1, WAVE_ERR_READ + 1, 1000}) {
     EXPECT_EQ(waveResultText(code),
               "was refused by the WAVE reader with the unknown code " + std::to_string(code));
   }
