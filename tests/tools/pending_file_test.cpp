@@ -17,8 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Three outputs, as a WAVE, a CSV and a plot: the first and the last replace a file, the
-// middle one is new.
-class AllOrNone : public ::testing::Test {
+// middle one is new. Each is written as an unnamed file, or, where the file system makes
+// none (the parameter false), under its temporary name from the start.
+class AllOrNone : public ::testing::TestWithParam<bool> {
  protected:
   const std::string folder = scratchPath("all-or-none");
   const std::vector<std::string> names = {"a.wav", "b.csv", "c.png"};
@@ -34,11 +35,17 @@ class AllOrNone : public ::testing::Test {
     std::ofstream(path("c.png")) << "old c.png";
     std::vector<std::unique_ptr<PendingFile>> files;
     for (const std::string& name : names) {
-      files.push_back(std::make_unique<PendingFile>(path(name)));
+      files.push_back(GetParam() ? std::make_unique<PendingFile>(path(name))
+                                 : std::make_unique<PendingFile>(path(name), refused));
       EXPECT_TRUE(files.back()->create(error)) << error;
       std::ofstream(files.back()->temporaryPath()) << "new " << name;
     }
     return PendingFile::keepAll(files, error, rename);
+  }
+
+  static int refused(const std::string&) {
+    errno = EOPNOTSUPP;
+    return -1;
   }
 
   long filesLeft() const {
@@ -48,7 +55,7 @@ class AllOrNone : public ::testing::Test {
 
 // Whichever rename fails, every file is as it was; none failing, all are new and the old
 // ones gone.
-TEST_F(AllOrNone, ARenameThatFailsLeavesEveryFileAsItWas) {
+TEST_P(AllOrNone, ARenameThatFailsLeavesEveryFileAsItWas) {
   for (int failing = 0; failing <= 3; ++failing) {
     int calls = 0;
     auto rename = [&](const std::string& from, const std::string& to, unsigned flags) {
@@ -74,7 +81,7 @@ TEST_F(AllOrNone, ARenameThatFailsLeavesEveryFileAsItWas) {
 
 // A file that comes or goes under an output's name between the look and the rename, as
 // another program may make it, is no reason to fail: the new file takes its place.
-TEST_F(AllOrNone, AFileThatComesOrGoesJustBeforeTheRenameIsReplaced) {
+TEST_P(AllOrNone, AFileThatComesOrGoesJustBeforeTheRenameIsReplaced) {
   const struct {
     const char* name;
     std::function<void(const std::string&)> meddle;
@@ -94,6 +101,28 @@ TEST_F(AllOrNone, AFileThatComesOrGoesJustBeforeTheRenameIsReplaced) {
     for (const std::string& name : names) EXPECT_EQ(contentOf(path(name)), "new " + name);
     EXPECT_EQ(filesLeft(), 3) << c.name;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnnamedOrNamed, AllOrNone, ::testing::Bool());
+
+// Unnamed, a file being written is in no folder's list; named, it is under its temporary name.
+TEST(PendingFiles, AreUnnamedWhereTheFileSystemMakesThem) {
+  const std::string folder = scratchPath("unnamed");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  PendingFile unnamed(folder + "/a.wav");
+  PendingFile named(folder + "/b.wav", [](const std::string&) {
+    errno = EOPNOTSUPP;
+    return -1;
+  });
+  std::string error;
+  ASSERT_TRUE(unnamed.create(error)) << error;
+  ASSERT_TRUE(named.create(error)) << error;
+  std::ofstream(unnamed.temporaryPath()) << "written";
+  EXPECT_EQ(contentOf(unnamed.temporaryPath()), "written");
+  std::vector<std::string> listed;
+  for (const auto& entry : fs::directory_iterator(folder)) listed.push_back(entry.path());
+  EXPECT_EQ(listed, std::vector<std::string>{named.temporaryPath()});
 }
 
 }  // namespace

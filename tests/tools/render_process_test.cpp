@@ -88,6 +88,27 @@ std::pair<int, std::string> finish(pid_t child, const std::string& errors) {
 
 constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC;
 
+// How many of the child's descriptors are open onto files right in `folder`, named or not:
+// the outputs it is writing.
+size_t openIn(pid_t child, const std::string& folder) {
+  std::error_code error;
+  size_t open = 0;
+  const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
+  for (fs::directory_iterator entry(descriptors, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const fs::path onto = fs::read_symlink(entry->path(), error);
+    open += !error && onto.parent_path() == folder;
+  }
+  return open;
+}
+
+// Until the child writes all three outputs (a second at most).
+void waitForOutputs(pid_t child, const std::string& folder) {
+  for (int wait = 0; wait < 1000 && openIn(child, folder) < 3; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 TEST(RenderProcess, TenMinutesWithEveryOutputStayUnderFiftyMegabytes) {
   if (kSanitized) GTEST_SKIP() << "measured in the plain build";
   const std::string input = rampWav(44100).writeTo(scratchPath("memory.wav"));
@@ -116,11 +137,9 @@ TEST(RenderProcess, ARenderCutShortBySignalLeavesNoFileBehind) {
          QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv", "--plot", folder + "/out.png"},
         {{0, input, O_RDONLY}}, temporary);
     ASSERT_GT(child, 0);
-    auto made = [&] { return filesIn(folder) - 1 + filesIn(temporary); };
-    for (int wait = 0; wait < 1000 && made() < 4; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(made(), 4u) << strsignal(signal);
+    waitForOutputs(child, folder);
+    EXPECT_GE(openIn(child, folder), 3u) << strsignal(signal);
+    EXPECT_EQ(filesIn(temporary), 1u) << strsignal(signal);
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);
@@ -128,6 +147,27 @@ TEST(RenderProcess, ARenderCutShortBySignalLeavesNoFileBehind) {
     EXPECT_EQ(filesIn(folder), 1u) << strsignal(signal);  // the temporary folder alone
     EXPECT_EQ(filesIn(temporary), 0u) << strsignal(signal);
   }
+}
+
+// SIGKILL cannot be caught: the outputs are written as files without a name, which the system
+// removes with the process, until they are put in place.
+TEST(RenderProcess, ARenderKilledOutrightLeavesNoFileBehind) {
+  const std::string input = rampWav(44100).writeTo(scratchPath("killed.wav"));
+  const std::string folder = scratchPath("killed");
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  std::ofstream(folder + "/out.wav") << "old";
+  const pid_t child = start({QUORREL_RENDER_PATH, input, "-o", folder + "/out.wav", "--duration",
+                             "3600", "--module", QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv",
+                             "--plot", folder + "/out.png"});
+  ASSERT_GT(child, 0);
+  waitForOutputs(child, folder);
+  EXPECT_GE(openIn(child, folder), 3u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well into the render
+  kill(child, SIGKILL);
+  finish(child, "/dev/null");
+  EXPECT_EQ(filesIn(folder), 1u);
+  EXPECT_EQ(contentOf(folder + "/out.wav"), "old");
 }
 
 // Signalled at any moment, from the first instant to the renames at the end, a render leaves
@@ -206,21 +246,64 @@ TEST(RenderProcess, StandardOutputOntoAFileTheRenderReadsIsRefused) {
   }
 }
 
-// Standard output onto a full device: the system's reason, as for a file.
+// `- < in.wav`: the file behind standard input is the input as much as one named, by any name.
+TEST(RenderProcess, AnOutputOntoTheFileOnStandardInputIsRefused) {
+  const std::string input = rampWav(441).writeTo(scratchPath("stdin-onto.wav"));
+  const std::string link = scratchPath("stdin-onto-link.wav");
+  fs::remove(link);
+  fs::create_hard_link(input, link);
+  const std::string errors = scratchPath("stdin-onto.txt");
+  const std::string what = "the input file on standard input, which the render would overwrite";
+  const struct {
+    std::vector<std::string> outputs;
+    std::vector<Redirect> redirects;
+    std::string message;
+  } cases[] = {
+      {{"-o", input}, {}, input + ": -o names " + what + "; name another file"},
+      {{"-o", "/dev/null", "--csv", input},
+       {},
+       input + ": --csv names " + what + "; name another file"},
+      {{"-o", "/dev/null", "--plot", link},
+       {},
+       link + ": --plot names " + what + "; name another file"},
+      {{"-o", "-"},
+       {{1, input, O_RDWR}},
+       "-o -: standard output is " + what + "; send it elsewhere"},
+  };
+  const std::string before = contentOf(input);
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {QUORREL_RENDER_PATH, "-", "--module", QUORREL_LIBRARY_PATH};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    std::vector<Redirect> redirects = {{0, input, O_RDONLY}, {2, errors, kWrite}};
+    redirects.insert(redirects.end(), c.redirects.begin(), c.redirects.end());
+    const auto [code, said] = finish(start(args, redirects), errors);
+    EXPECT_EQ(code, 1) << c.message;
+    EXPECT_EQ(said, "quorrel-render: error: " + c.message + "\n");
+    EXPECT_EQ(contentOf(input), before) << c.message;
+  }
+}
+
+// Standard output onto a full device: the system's reason, as for a file, and for a report
+// as for a render.
 TEST(RenderProcess, AFullStandardOutputTellsTheSystemsReason) {
   const std::string input = rampWav(441).writeTo(scratchPath("stdout-full.wav"));
   const std::string errors = scratchPath("stdout-full.txt");
   const std::string full = std::strerror(ENOSPC);
+  const std::vector<std::string> render = {input, "--module", QUORREL_LIBRARY_PATH};
   const struct {
-    std::vector<std::string> outputs;
+    std::vector<std::string> args;
     std::string message;
   } cases[] = {
       {{"-o", "-"}, "-o -: standard output cannot be written: " + full},
       {{"-o", "/dev/null", "--csv", "-"}, "--csv -: standard output cannot be written: " + full},
+      {{"--info"}, "--info: standard output cannot be written: " + full},
+      {{"--info", "--json"}, "--info: standard output cannot be written: " + full},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = {QUORREL_RENDER_PATH, input, "--module", QUORREL_LIBRARY_PATH};
-    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    const bool info = c.args.front() == "--info";
+    std::vector<std::string> args = {QUORREL_RENDER_PATH};
+    args.insert(args.end(), render.begin(), info ? render.begin() + 1 : render.end());
+    args.insert(args.end(), c.args.begin(), c.args.end());
     const auto [code, said] =
         finish(start(args, {{1, "/dev/full", O_WRONLY}, {2, errors, kWrite}}), errors);
     EXPECT_EQ(code, 1) << c.message;

@@ -1,11 +1,13 @@
 #include "temporary_files.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -104,6 +106,32 @@ int makeTemporaryFile(std::string& name, int suffixLength, std::string& error) {
     return -1;
   }
   return fd;
+}
+
+std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool nameTemporaryFile(int fd, std::string& name) {
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr size_t kMarks = 6;  // the template's XXXXXX
+  if (name.size() < kMarks) {
+    errno = EINVAL;
+    return false;
+  }
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+  const std::string from = descriptorPath(fd);
+  for (int tries = 0; tries < 100; ++tries) {
+    for (size_t i = name.size() - kMarks; i < name.size(); ++i) name[i] = kLetters[letter(random)];
+    if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (track(name)) return true;
+      unlink(name.c_str());
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 void forgetOnSignal(const std::string& name) {

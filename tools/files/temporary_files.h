@@ -23,6 +23,12 @@ class SignalsHeld {
 // stay, and has a signal that ends the tool remove it from the moment it exists: no signal
 // comes between the two. The open descriptor, or -1 with the system's reason.
 int makeTemporaryFile(std::string& name, int suffixLength, std::string& error);
+// Gives the unnamed file behind `fd` (made with O_TMPFILE) a name from `name`, a mkstemps
+// template without suffix, which a signal then removes as it removes one made above. Call while
+// signals are held. False, with errno, when it cannot have one.
+bool nameTemporaryFile(int fd, std::string& name);
+// A name that opens the file behind a descriptor of this process again, as long as it is open.
+std::string descriptorPath(int fd);
 // The file is removed (or, renamed into place, is no longer temporary) and no signal
 // removes it any more. Call while signals are held.
 void forgetOnSignal(const std::string& name);

@@ -4,17 +4,20 @@
 #include <algorithm>
 #include <ostream>
 
+#include "descriptor_stream.h"
 #include "file_info.h"
 #include "info_files.h"
 #include "playable_check.h"
 #include "standard_input.h"
 #include "standard_stream.h"
 #include "terminal.h"
+#include "tool_messages.h"
 #include "usage_error.h"
 
 namespace {
 
 constexpr int kSomeRefused = 1;
+constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 PlayableFile refused(Reason reason, const std::string& problem) {
@@ -114,7 +117,14 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     allPlay = allPlay && file.ok;
     tell(named.path, file, settings, json, first, out);
     first = false;
+    if (!out) break;  // the rest would go nowhere
   }
   if (json) out << (first ? "[]\n" : "\n]\n");
+  // A report cut short is no report: a script must not take it for a whole one.
+  if (!out.flush()) {
+    ToolMessages(err).fail("--info: standard output cannot be written: " +
+                           streamFailure(out, "a write failed"));
+    return kFailed;
+  }
   return allPlay ? 0 : kSomeRefused;
 }

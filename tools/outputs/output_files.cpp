@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "output_path.h"
 #include "standard_stream.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +18,13 @@ namespace {
 std::optional<struct stat> statOf(const std::string& path) {
   struct stat found {};
   if (stat(path.c_str(), &found) != 0) return std::nullopt;
+  return found;
+}
+
+std::optional<struct stat> statOf(const UsedFile& file) {
+  if (file.descriptor < 0) return statOf(file.path);
+  struct stat found {};
+  if (fstat(file.descriptor, &found) != 0) return std::nullopt;
   return found;
 }
 
@@ -38,7 +46,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 // The first of the used files that `found` is, or null.
 const UsedFile* usedAs(const std::vector<UsedFile>& used, const struct stat& found) {
   for (const UsedFile& file : used) {
-    const auto other = statOf(file.path);
+    const auto other = statOf(file);
     if (other && sameInode(*other, found)) return &file;
   }
   return nullptr;
@@ -80,6 +88,10 @@ std::string existingProblem(const std::vector<UsedFile>& used, const NamedOutput
 std::string fileProblem(const std::vector<UsedFile>& used, const std::vector<NamedOutput>& outputs,
                         size_t index) {
   const NamedOutput& output = outputs[index];
+  if (std::string problem = nameLengthProblem(output.path); !problem.empty()) return problem;
+  if (std::string problem = resolveOutputPath(output.path).problem; !problem.empty()) {
+    return problem;
+  }
   if (std::string problem = linkProblem(output.path); !problem.empty()) return problem;
   const auto found = statOf(output.path);
   if (found) {
@@ -136,6 +148,19 @@ std::string outputProblem(const std::vector<UsedFile>& used,
     if (!problem.empty()) return (stream ? output.option + " -" : output.path) + ": " + problem;
   }
   return "";
+}
+
+std::string hardLinkWarning(const std::string& path) {
+  struct stat found {};
+  if (path == kStandardStream || stat(path.c_str(), &found) != 0 || !S_ISREG(found.st_mode) ||
+      found.st_nlink < 2) {
+    return "";
+  }
+  const auto others = static_cast<unsigned long>(found.st_nlink - 1);
+  return path + ": has " + std::to_string(others) +
+         (others == 1 ? " other name (a hard link), which keeps"
+                      : " other names (hard links), which keep") +
+         " the old file: the render puts its file under this name alone";
 }
 
 bool isStreamPath(const std::string& path) {

@@ -20,6 +20,7 @@ struct NamedOutput {
 struct UsedFile {
   std::string path;
   std::string what;
+  int descriptor = -1;  // the file behind it when it is one of the tool's standard streams
 };
 
 // The program's own file, as the system runs it.
@@ -29,6 +30,10 @@ std::string runningProgram();
 // standardOutput is the descriptor behind "-", or -1 when "-" is no descriptor of ours.
 std::string outputProblem(const std::vector<UsedFile>& used,
                           const std::vector<NamedOutput>& outputs, int standardOutput);
+
+// A warning when the output is a file with other names: put in place by rename, the new file
+// takes this name from them, and they keep the old one. Empty otherwise.
+std::string hardLinkWarning(const std::string& path);
 
 // The folder a path's file lies in, as the user wrote it.
 std::filesystem::path folderOf(const std::string& path);

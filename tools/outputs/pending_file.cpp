@@ -1,15 +1,18 @@
 #include "pending_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "output_files.h"
+#include "output_path.h"
 #include "temporary_files.h"
 
 namespace fs = std::filesystem;
@@ -31,8 +34,9 @@ std::string cutTo(const std::string& name, size_t length) {
   return name.substr(0, length);
 }
 
-// mkstemp makes the file for its owner alone; the output gets what the file it replaces
-// had (owner and group only where the system allows), or else what a new file gets.
+// The temporary file is made for its owner alone; the output gets what the file it replaces
+// had (owner and group only where the system allows), or else what a new file gets. The setgid
+// bit stays only with the group it was set for.
 void takeModeAndOwner(int fd, const std::string& path) {
   struct stat old {};
   if (stat(path.c_str(), &old) == 0) {
@@ -41,7 +45,9 @@ void takeModeAndOwner(int fd, const std::string& path) {
     const bool owned = fchown(fd, old.st_uid, old.st_gid) == 0 ||
                        fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
     (void)owned;
-    fchmod(fd, old.st_mode & 0777);
+    struct stat made {};
+    const bool sameGroup = fstat(fd, &made) == 0 && made.st_gid == old.st_gid;
+    fchmod(fd, old.st_mode & (sameGroup ? (S_ISGID | 0777) : 0777));
     return;
   }
   const mode_t mask = umask(0);
@@ -49,7 +55,54 @@ void takeModeAndOwner(int fd, const std::string& path) {
   fchmod(fd, 0666 & ~mask);
 }
 
+// The unnamed file is written through a name of its descriptor, which needs /proc: without it,
+// or with another file behind that name, the file is given up for a named one.
+bool reopens(int fd) {
+  struct stat made {
+  }, named{};
+  return fstat(fd, &made) == 0 && stat(descriptorPath(fd).c_str(), &named) == 0 &&
+         made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+}
+
+// Whether a file under a temporary name is one no render holds: opening it neither follows a
+// link nor waits on a FIFO.
+bool abandoned(const fs::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat found {};
+  const bool left =
+      fstat(fd, &found) == 0 && S_ISREG(found.st_mode) && flock(fd, LOCK_SH | LOCK_NB) == 0;
+  close(fd);
+  return left;
+}
+
 }  // namespace
+
+std::vector<std::string> leftoversOf(const std::string& path) {
+  if (isStreamPath(path)) return {};
+  const OutputPath output = resolveOutputPath(path);
+  std::error_code failed;
+  if (!output.problem.empty()) return {};
+  const std::string file = fs::exists(path, failed) ? output.resolved : path;
+  const fs::path folder = folderOf(file);
+  const std::string marked = fs::path(temporaryNameFor(file, longestName(folder))).filename();
+  const std::string start = marked.substr(0, marked.size() - 6);  // without the XXXXXX
+  std::vector<std::string> found;
+  for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end;
+       entry.increment(failed)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() == marked.size() && name.compare(0, start.size(), start) == 0 &&
+        abandoned(entry->path())) {
+      found.push_back((folder / name).string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+int PendingFile::systemUnnamed(const std::string& folder) {
+  return open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
 
 std::string temporaryNameFor(const std::string& path, size_t longest) {
   const fs::path folder = folderOf(path);
@@ -58,10 +111,12 @@ std::string temporaryNameFor(const std::string& path, size_t longest) {
   return (folder / ("." + cutTo(name, room) + kPartial)).string();
 }
 
-PendingFile::PendingFile(std::string path) : path_(std::move(path)) {}
+PendingFile::PendingFile(std::string path, MakeUnnamed makeUnnamed)
+    : path_(std::move(path)), makeUnnamed_(std::move(makeUnnamed)) {}
 
 PendingFile::~PendingFile() {
-  if (!temporary_.empty() && !inPlace_) removeTemporaryFile(temporary_);
+  if (named_ && !temporary_.empty()) removeTemporaryFile(temporary_);
+  if (fd_ >= 0) close(fd_);
 }
 
 bool PendingFile::create(std::string& error) {
@@ -70,15 +125,39 @@ bool PendingFile::create(std::string& error) {
     temporary_ = path_;
     return true;
   }
+  const OutputPath output = resolveOutputPath(path_);
+  if (!output.problem.empty()) {
+    error = output.problem;
+    return false;
+  }
   std::error_code failed;
   // A link is kept: the file it leads to is the one replaced.
-  if (fs::exists(path_, failed)) path_ = fs::canonical(path_, failed).string();
+  if (fs::exists(path_, failed)) path_ = output.resolved;
+  fd_ = makeUnnamed_(folderOf(path_).string());
+  if (fd_ >= 0 && reopens(fd_)) {
+    temporary_ = descriptorPath(fd_);
+  } else {
+    if (fd_ >= 0) close(fd_);
+    temporary_ = temporaryNameFor(path_, longestName(folderOf(path_)));
+    fd_ = makeTemporaryFile(temporary_, 0, error);
+    if (fd_ < 0) {
+      temporary_.clear();
+      return false;
+    }
+    named_ = true;
+  }
+  flock(fd_, LOCK_EX);
+  takeModeAndOwner(fd_, path_);
+  return true;
+}
+
+// Named only now, with signals held, the file is left under its name only if the tool is
+// killed in the moment it takes to put the outputs in place.
+bool PendingFile::giveName() {
   std::string name = temporaryNameFor(path_, longestName(folderOf(path_)));
-  const int fd = makeTemporaryFile(name, 0, error);
-  if (fd < 0) return false;
+  if (!nameTemporaryFile(fd_, name)) return false;
   temporary_ = name;
-  takeModeAndOwner(fd, path_);
-  close(fd);
+  named_ = true;
   return true;
 }
 
@@ -115,7 +194,7 @@ bool PendingFile::keepAll(const std::vector<std::unique_ptr<PendingFile>>& files
   std::vector<PendingFile*> done;
   for (const auto& file : files) {
     if (file->inPlace_) continue;
-    if (!file->putInPlace(rename)) {
+    if ((!file->named_ && !file->giveName()) || !file->putInPlace(rename)) {
       error = file->path_ + ": cannot be put in place: " + std::strerror(errno);
       for (auto undo = done.rbegin(); undo != done.rend(); ++undo) (*undo)->takeBack(rename);
       return false;
@@ -127,6 +206,7 @@ bool PendingFile::keepAll(const std::vector<std::unique_ptr<PendingFile>>& files
     if (file->placed_ == Placed::Exchanged) unlink(file->temporary_.c_str());
     forgetOnSignal(file->temporary_);
     file->temporary_.clear();
+    file->named_ = false;
   }
   return true;
 }

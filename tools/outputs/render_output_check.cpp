@@ -1,8 +1,12 @@
 #include "render_output_check.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "output_files.h"
+#include "pending_file.h"
 #include "standard_stream.h"
 
 namespace {
@@ -22,6 +26,14 @@ std::vector<UsedFile> usedFiles(const RenderOptions& options, const std::string&
   };
   if (options.input != kStandardStream) {
     used.insert(used.begin(), {options.input, "the input file, which the render would overwrite"});
+    return used;
+  }
+  // `- < in.wav`: a file the shell opened is as much the input as one named.
+  struct stat behind {};
+  if (fstat(STDIN_FILENO, &behind) == 0 && S_ISREG(behind.st_mode)) {
+    used.insert(used.begin(), {kStandardStream,
+                               "the input file on standard input, which the render would overwrite",
+                               STDIN_FILENO});
   }
   return used;
 }
@@ -31,4 +43,18 @@ std::vector<UsedFile> usedFiles(const RenderOptions& options, const std::string&
 std::string renderOutputProblem(const RenderOptions& options, const std::string& library,
                                 int standardOutput) {
   return outputProblem(usedFiles(options, library), namedOutputs(options), standardOutput);
+}
+
+std::vector<std::string> renderOutputWarnings(const RenderOptions& options) {
+  std::vector<std::string> warnings;
+  for (const NamedOutput& output : namedOutputs(options)) {
+    if (std::string warning = hardLinkWarning(output.path); !warning.empty()) {
+      warnings.push_back(warning);
+    }
+    for (const std::string& leftover : leftoversOf(output.path)) {
+      warnings.push_back(output.path + ": " + leftover +
+                         " is what a render of it that was cut off left behind; remove it");
+    }
+  }
+  return warnings;
 }

@@ -42,6 +42,7 @@ class Run {
         options_.module.empty() ? moduleLibraryPath("") : fs::absolute(options_.module).string();
     const std::string problem = renderOutputProblem(options_, library_, outDescriptor_);
     if (!problem.empty()) return messages_.fail(problem);
+    for (const std::string& warning : renderOutputWarnings(options_)) messages_.warn(warning);
     if (!input_.take(options_, in_, messages_) || !checkLibrary()) return false;
     count_ = renderLength(options_, input_.file(), messages_);
     return true;
