@@ -116,6 +116,37 @@ TEST(InfoTool, AtTheHostsRateItGivesThePlayLengthAndWarnsOfAliasing) {
   EXPECT_EQ(info({"--info", "--rate", "10", high}).exitCode, 2);
 }
 
+// --rate reads its value as the render's --rate does, and refuses in the render's words.
+TEST(InfoTool, TheHostsRateIsReadAndRefusedAsTheRenderReadsIt) {
+  const std::string file = rampWav(100).writeTo(testPath("info-rate.wav"));
+  const struct {
+    const char* rate;
+    const char* problem;  // null: taken
+  } cases[] = {
+      {"abc", "--rate: 'abc' is not a whole number"},
+      {" 44100", "--rate: ' 44100' is not a whole number"},
+      {"44100.0", "--rate: '44100.0' is not a whole number"},
+      {"0x3e8", "--rate: '0x3e8' is not a whole number"},
+      {"999", "--rate: 999 is outside 1000 to 768000 Hz"},
+      {"768001", "--rate: 768001 is outside 1000 to 768000 Hz"},
+      {"+48000", nullptr},
+      {"1000", nullptr},
+      {"768000", nullptr},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = info({"--info", "--rate", c.rate, file});
+    if (c.problem == nullptr) {
+      EXPECT_EQ(run.exitCode, 0) << c.rate << ": " << run.err;
+      EXPECT_NE(run.out.find(" Hz it plays for "), std::string::npos) << c.rate;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 2) << c.rate;
+    EXPECT_EQ(run.out, "") << c.rate;
+    EXPECT_EQ(run.err, std::string("quorrel-render: error: ") + c.problem +
+                           "\nRun with --help for more information.\n");
+  }
+}
+
 TEST(InfoTool, ALoopIsToldWithItsLengthKindAndSeam) {
   const InfoFiles files;
   const struct {

@@ -7,6 +7,7 @@
 #include "descriptor_stream.h"
 #include "file_info.h"
 #include "info_files.h"
+#include "number_options.h"
 #include "playable_check.h"
 #include "standard_input.h"
 #include "standard_stream.h"
@@ -85,11 +86,9 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
       ->option_text("FILE.wav|FOLDER...");
   app.add_flag("--json", json, "Print a JSON array with one object a file, for scripts");
   app.add_flag("--recursive", recursive, "Look for .wav files in the folders inside FOLDER too");
-  app.add_option("--rate", hostRate,
-                 "The host's sample rate: the play length at it, and a "
-                 "warning when the file's rate is above it")
-      ->check(CLI::Range(1000, 768000))
-      ->option_text("HZ");
+  addRateOption(app, hostRate,
+                "The host's sample rate: the play length at it, and a warning when the file's "
+                "rate is above it");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

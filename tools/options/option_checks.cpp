@@ -17,20 +17,6 @@ std::string timelineProblem(const std::string& text, bool semitones) {
   }
 }
 
-// A whole number from low to high in the unit `what`; CLI11's own range check prints its limits
-// as doubles, which for the top of an int is a number of 309 digits.
-CLI::Validator wholeNumber(long low, long high, const std::string& what) {
-  return CLI::Validator(
-      [=](const std::string& text) -> std::string {
-        const std::optional<int64_t> value = wholeDecimal(text);
-        if (!value) return "'" + text + "' is not a whole number";
-        if (*value >= low && *value <= high) return "";
-        return text + " is outside " + std::to_string(low) + " to " + std::to_string(high) + " " +
-               what;
-      },
-      "");
-}
-
 std::string durationProblem(const std::string& text) {
   const std::optional<double> seconds = decimalNumber(text);
   if (!seconds) return "'" + text + "' is not a number of seconds";

@@ -8,8 +8,6 @@
 #include <vector>
 
 std::string timelineProblem(const std::string& text, bool semitones);
-// A whole number from low to high, in the unit `what`.
-CLI::Validator wholeNumber(long low, long high, const std::string& what);
 std::string durationProblem(const std::string& text);
 // Of a file's name: the input's, and an output's, which may not look like an option either.
 std::string nameProblem(const std::string& text);

@@ -8,6 +8,7 @@
 
 #include "decimal_number.h"
 #include "ignored_values.h"
+#include "number_options.h"
 #include "option_checks.h"
 #include "pin_options.h"
 #include "standard_stream.h"
@@ -59,10 +60,8 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
       ->required()
       ->check(optionNameProblem)
       ->option_text("FILE.wav");
-  app.add_option("--rate", options.sampleRate,
-                 "The host's sample rate in Hz, 1000 to 768000; default 44100")
-      ->check(wholeNumber(1000, 768000, "Hz"))
-      ->option_text("HZ");
+  addRateOption(app, options.sampleRate,
+                "The host's sample rate in Hz, 1000 to 768000; default 44100");
   app.add_option("--block-size", options.blockSize,
                  "Samples per block the host processes, 1 to 65536; default 1024")
       ->check(wholeNumber(1, 1 << 16, "samples"))
