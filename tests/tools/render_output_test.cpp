@@ -220,4 +220,26 @@ TEST(Version, TellsTheToolsAndTheModulesVersion) {
                          QUORREL_LIBRARY_PATH + ")\n");
 }
 
+// A script that asks after a library learns from the exit code whether it loads as a module;
+// the text is the same either way.
+TEST(Version, ALibraryNamedWithModuleThatDoesNotLoadIsAFailure) {
+  const std::string text = scratchPath("version-not-a-library.so");
+  std::ofstream(text) << "plain text";
+  const struct {
+    std::string module;
+    int exitCode;
+    std::string moduleLine;  // how it begins
+  } cases[] = {
+      {QUORREL_LIBRARY_PATH, 0, "module: NQ Quorrel V1.1.2 ("},
+      {"/nowhere/quorrel.so", 1, "module: none (/nowhere/quorrel.so: "},
+      {text, 1, "module: none (" + text + ": "},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runTool({"--version", "--module", c.module});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.module;
+    EXPECT_EQ(run.out.rfind("quorrel-render 1.1.2\n" + c.moduleLine, 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "") << c.module;
+  }
+}
+
 }  // namespace

@@ -80,6 +80,11 @@ TEST_F(WindowsTool, VersionNamesTheModuleDllBesideIt) {
       << none.out;
   EXPECT_EQ(none.out.find("quorrel.dll", none.out.find("quorrel.dll") + 1), std::string::npos)
       << "the library is named once: " << none.out;
+  // Named with --module, a library that does not load fails the run.
+  const ProgramRun named =
+      runProgram(alone.tool, {"--version", "--module", alone.folder + "\\quorrel.dll"});
+  EXPECT_EQ(named.exitCode, 1) << named.out;
+  EXPECT_EQ(named.out.rfind("quorrel-render 1.1.2\nmodule: none (", 0), 0u) << named.out;
 }
 
 struct InfoFiles {

@@ -43,7 +43,7 @@ int runInfoOnlyTool(int argc, const char* const* argv, std::istream& in, std::os
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error, out, err) == 0 ? 0 : kUsage;
+    return exitCodeAfter(error, app.exit(error, out, err));
   }
   std::string given;
   for (const std::string& extra : app.remaining()) given += " " + extra;

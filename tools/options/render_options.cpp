@@ -152,8 +152,7 @@ ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream&
     collect(app, parsed);
     checkOptionsTogether(parsed.options);
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, out, err);
-    return {std::nullopt, code == 0 ? 0 : 2};
+    return {std::nullopt, exitCodeAfter(error, app.exit(error, out, err))};
   }
   for (const std::string& warning : warnings(app, parsed)) {
     ToolMessages(err).warn(warning);
