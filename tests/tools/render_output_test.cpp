@@ -145,7 +145,7 @@ TEST_F(RenderOutput, TheCsvFollowsFilePosAndPlayLength) {
   std::ifstream in(csv);
   std::string header;
   std::getline(in, header);
-  EXPECT_EQ(header, "sample,seconds,file_pos,play_length_ms");
+  EXPECT_EQ(header, "sample,seconds,file_pos_v,play_length_ms");
   const double lastFrame = kFrames - 1;
   for (int row = 0; row < 3; ++row) {
     int sample = 0;
@@ -155,7 +155,7 @@ TEST_F(RenderOutput, TheCsvFollowsFilePosAndPlayLength) {
     EXPECT_EQ(sample, 1000 * row);
     EXPECT_NEAR(seconds, sample / double(kRate), 1e-9);
     // File Pos shows the position after the step past the sample just played.
-    EXPECT_NEAR(filePos, (sample + 1) / lastFrame, 1e-6) << "row " << row;
+    EXPECT_NEAR(filePos, (sample + 1) / lastFrame * 10.0, 1e-5) << "row " << row;
     EXPECT_NEAR(playLength, lastFrame / kRate * 1000.0, 1e-3) << "row " << row;
   }
 }

@@ -28,7 +28,7 @@ struct RenderOptions {
 
 struct ParseOutcome {
   std::optional<RenderOptions> options;  // empty when the tool is to exit
-  int exitCode = 0;  // for that exit, as exitCodeAfter gives it
+  int exitCode = 0;                      // for that exit, as exitCodeAfter gives it
 };
 
 // Help goes to out, errors to err.

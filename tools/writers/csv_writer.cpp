@@ -6,9 +6,13 @@
 
 namespace {
 
-// The most a row can take: an int64 sample, a double, a float and a double in their
-// shortest forms, three commas and the line's end.
-constexpr size_t kRowChars = 20 + 24 + 16 + 24 + 4;
+// The most a row can take: an int64 sample and three doubles in their shortest forms, three
+// commas and the line's end.
+constexpr size_t kRowChars = 20 + 3 * 24 + 4;
+
+// The module writes both outputs as a tenth of what a host shows: File Pos in volts, Play
+// Length in volts whose number is the milliseconds. The product with 10 is exact in a double.
+double shown(float output) { return static_cast<double>(output) * 10.0; }
 
 template <typename Number>
 char* put(char* at, Number value) {
@@ -19,16 +23,14 @@ char* put(char* at, Number value) {
 
 PositionCsv::PositionCsv(std::ostream& out, int32_t sampleRate, int32_t every)
     : out_(out), sampleRate_(sampleRate), every_(every) {
-  out_ << "sample,seconds,file_pos,play_length_ms\n";
+  out_ << "sample,seconds,file_pos_v,play_length_ms\n";
 }
 
-// The module writes Play Length as milliseconds / 10, which a host shows in volts; the
-// product with 10 is exact in a double. It mostly holds still, so its text is kept.
+// Play Length mostly holds still, so its text is kept.
 char* PositionCsv::putPlayLength(char* at, float playLength) {
   if (playLength != lastPlayLength_ || std::signbit(playLength) != std::signbit(lastPlayLength_)) {
     lastPlayLength_ = playLength;
-    playLengthChars_ =
-        put(playLengthText_, static_cast<double>(playLength) * 10.0) - playLengthText_;
+    playLengthChars_ = put(playLengthText_, shown(playLength)) - playLengthText_;
   }
   return std::copy_n(playLengthText_, playLengthChars_, at);
 }
@@ -44,7 +46,7 @@ bool PositionCsv::take(const RenderedBlock& block) {
     *at++ = ',';
     at = put(at, static_cast<double>(sample) / sampleRate_);
     *at++ = ',';
-    at = put(at, block.filePos[i]);
+    at = put(at, shown(block.filePos[i]));
     *at++ = ',';
     at = putPlayLength(at, block.playLength[i]);
     *at++ = '\n';

@@ -9,10 +9,11 @@
 
 #include "render_sink.h"
 
-// One row every `every` samples: the sample, its time in seconds, File Pos (0 to 1 over
-// the file) and Play Length in milliseconds. Each number is written in the fewest digits
-// that read back as the very value (a float for File Pos, a double for the others), so
-// no digit of the module's output is lost and none is made up.
+// One row every `every` samples: the sample, its time in seconds, File Pos in volts (0 to
+// 10 V over the file) and Play Length in milliseconds, each column named with its unit as
+// the pins show them. Each number is written in the fewest digits that read back as the very
+// value (a double: the module's float times 10 is exact in one), so no digit of the module's
+// output is lost and none is made up.
 class PositionCsv : public RenderSink {
  public:
   PositionCsv(std::ostream& out, int32_t sampleRate, int32_t every);
