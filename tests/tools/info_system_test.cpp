@@ -36,6 +36,47 @@ TEST(InfoTool, ReadsAFileNamedDashFromStandardInput) {
             "-: refused: is not a WAVE file: it holds only 5 bytes, fewer than a WAVE header\n");
 }
 
+// A stream that does not begin as a WAVE file does is refused from its first 12 bytes, with
+// the reason a saved copy would get, and nothing of it is saved: here no temporary folder is
+// there to save it in. A WAVE file's beginning is saved as before, and meets the folder.
+TEST(InfoTool, StandardInputThatIsNoWaveFileIsRefusedBeforeAnyOfItIsSaved) {
+  const std::string missing = testPath("info-no-temporary-folder");
+  std::filesystem::remove_all(missing);
+  const std::string wave = contentOf(rampWav(100).writeTo(testPath("info-saved.wav")));
+  const struct {
+    std::string stream;
+    std::string reason;
+  } cases[] = {
+      {std::string(100000, 'y'), "is not a WAVE file (it does not begin with RIFF and WAVE)"},
+      {"words", "is not a WAVE file: it holds only 5 bytes, fewer than a WAVE header"},
+      {"RIFF" + std::string(4, '\0') + "AVI " + std::string(1000, '\0'),
+       "is a RIFF file of the form 'AVI ', not a WAVE file"},
+      {"RF64" + std::string(4, '\xff') + "WAVE" + std::string(1000, '\0'),
+       "is an RF64 file (the form of WAVE for files of 4 GiB and more), which the module does "
+       "not read"},
+  };
+  const std::string output = testPath("info-from-stream.wav");
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string before = temporary == nullptr ? "" : temporary;
+  setenv("TMPDIR", missing.c_str(), 1);
+  for (const auto& c : cases) {
+    const ToolRun checked = info({"--info", "-"}, c.stream);
+    EXPECT_EQ(checked.exitCode, 1) << c.reason;
+    EXPECT_EQ(checked.out.rfind("-: refused: " + c.reason + "\n", 0), 0u) << checked.out;
+    const ToolRun rendered = info({"-", "-o", output}, c.stream);
+    EXPECT_EQ(rendered.exitCode, 1) << c.reason;
+    EXPECT_EQ(rendered.err, "quorrel-render: error: standard input: " + c.reason + "\n");
+  }
+  const std::string folderMissing = "cannot be saved: the temporary folder is not there";
+  EXPECT_NE(info({"--info", "-"}, wave).out.find(folderMissing), std::string::npos);
+  EXPECT_NE(info({"-", "-o", output}, wave).err.find(folderMissing), std::string::npos);
+  if (temporary == nullptr) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", before.c_str(), 1);
+  }
+}
+
 // A terminal as standard input holds no file: the tool says so rather than wait for one, for
 // --info and a render alike.
 TEST(InfoTool, ATerminalAsStandardInputIsRefusedWithoutWaiting) {

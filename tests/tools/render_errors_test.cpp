@@ -341,7 +341,7 @@ TEST(RenderErrors, AShortenedTemporaryNameEndsOnAWholeCharacter) {
 // An endless stream stops where the module would stop reading, and a failed write ends the
 // copy at once with its reason (tested in FullDisk).
 TEST(RenderErrors, StandardInputIsSavedUpToTheMostTheModuleReads) {
-  const std::string stream(10000, 'x');
+  const std::string stream = std::string("RIFF\x10\x27\0\0WAVE", 12) + std::string(10000 - 12, 'x');
   for (const int64_t most : {4096, 10000}) {
     std::istringstream in(stream);
     SavedInput saved;
@@ -351,6 +351,34 @@ TEST(RenderErrors, StandardInputIsSavedUpToTheMostTheModuleReads) {
     EXPECT_EQ(saved.cut(), most < 10000) << most;
   }
   EXPECT_EQ(kMostSavedBytes, int64_t{1} << 31);
+}
+
+// An endless stream of what is no WAVE file, as `yes` gives: it hands out one byte a call and
+// counts them.
+class EndlessBytes : public std::streambuf {
+ public:
+  int64_t taken = 0;
+
+ protected:
+  int_type underflow() override {
+    ++taken;
+    setg(&byte_, &byte_, &byte_ + 1);
+    return traits_type::to_int_type(byte_);
+  }
+
+ private:
+  char byte_ = 'y';
+};
+
+// Such a stream is read no further than a WAVE header, and nothing of it is saved.
+TEST(RenderErrors, StandardInputThatIsNoWaveFileIsReadNoFurtherThanItsHeader) {
+  EndlessBytes bytes;
+  std::istream in(&bytes);
+  SavedInput saved;
+  std::string error;
+  EXPECT_TRUE(saved.save(in, error, int64_t{1} << 20)) << error;
+  EXPECT_EQ(bytes.taken, 12);
+  EXPECT_EQ(saved.path(), "");
 }
 
 TEST(RenderErrors, ABadOptionValueIsAUsageErrorNamingTheOption) {

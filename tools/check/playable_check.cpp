@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "byte_order.h"
+#include "file_access_memory.h"
 #include "file_reason.h"
 #include "level_meter.h"
 #include "system_names.h"
@@ -185,5 +187,19 @@ PlayableFile checkPlayable(const std::string& path, Measure measure) {
   takeLoop(wave, file);
   file.ok = true;
   if (measure == Measure::Levels) measureLevels(wave, file);
+  return file;
+}
+
+// The reader stops at a head that is no WAVE file's beginning, so its reason is the one the
+// whole stream would get; its size is the stream's where the stream ended within it.
+PlayableFile checkPlayable(const SavedInput& saved, Measure measure) {
+  if (!saved.path().empty()) return checkPlayable(saved.path(), measure);
+  const std::string& head = saved.head();
+  WaveFile wave;
+  const int32_t result = wave.open(
+      std::make_unique<platform::MemoryFile>(std::vector<uint8_t>(head.begin(), head.end())));
+  PlayableFile file;
+  const Refusal refusal = refusalOf(result, wave);
+  refuse(file, refusal.reason.value_or(Reason::Internal), refusal.text);
   return file;
 }

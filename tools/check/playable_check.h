@@ -6,6 +6,7 @@
 #include <string>
 
 #include "playable_file.h"
+#include "standard_input.h"
 
 // "forward", "ping-pong", "backward", or "type N" for a type the format does not name.
 std::string loopTypeName(int32_t type);
@@ -16,3 +17,7 @@ std::string timesText(uint32_t count);
 enum class Measure { FormatOnly, Levels };
 
 PlayableFile checkPlayable(const std::string& path, Measure measure = Measure::FormatOnly);
+
+// Standard input once saved: the saved copy's verdict or, for a stream that was not saved
+// because it does not begin as a WAVE file, the verdict that its first bytes give.
+PlayableFile checkPlayable(const SavedInput& saved, Measure measure = Measure::FormatOnly);

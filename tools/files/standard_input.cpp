@@ -29,6 +29,15 @@ bool writeAll(int fd, const char* bytes, size_t count, std::string& error) {
   return true;
 }
 
+// "RIFF", the size, "WAVE": anything else the reader refuses from these bytes alone, and an
+// endless stream such as `yes` would otherwise fill the temporary folder first.
+constexpr size_t kHeadBytes = 12;
+
+bool beginsAWaveFile(const std::string& head) {
+  return head.size() == kHeadBytes && head.compare(0, 4, "RIFF") == 0 &&
+         head.compare(8, 4, "WAVE") == 0;
+}
+
 }  // namespace
 
 SavedInput::~SavedInput() {
@@ -36,6 +45,10 @@ SavedInput::~SavedInput() {
 }
 
 bool SavedInput::save(std::istream& in, std::string& error, int64_t most) {
+  head_.resize(kHeadBytes);
+  in.read(head_.data(), static_cast<std::streamsize>(kHeadBytes));
+  head_.resize(static_cast<size_t>(in.gcount()));
+  if (!beginsAWaveFile(head_)) return true;
   std::error_code failed;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
   if (failed) {
@@ -50,9 +63,10 @@ bool SavedInput::save(std::istream& in, std::string& error, int64_t most) {
     return false;
   }
   path_ = name;
+  const int64_t held = std::min<int64_t>(most, kHeadBytes);
+  bool written = writeAll(fd, head_.data(), static_cast<size_t>(held), error);
   std::array<char, 65536> buffer;
-  bool written = true;
-  for (int64_t kept = 0; written && kept < most && in;) {
+  for (int64_t kept = held; written && kept < most && in;) {
     in.read(buffer.data(), std::min<std::streamsize>(buffer.size(), most - kept));
     written = writeAll(fd, buffer.data(), static_cast<size_t>(in.gcount()), error);
     kept += in.gcount();

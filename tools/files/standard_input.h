@@ -21,13 +21,17 @@ class SavedInput {
   SavedInput& operator=(const SavedInput&) = delete;
 
   // False, with the system's reason, when the stream cannot be saved; it stops at the first
-  // write that fails. At most `most` bytes are kept.
+  // write that fails. At most `most` bytes are kept. A stream whose first 12 bytes are no
+  // WAVE file's beginning is read no further and not saved: path() stays empty, and head()
+  // holds those bytes (fewer where the stream ends first).
   bool save(std::istream& in, std::string& error, int64_t most = kMostSavedBytes);
   const std::string& path() const { return path_; }
+  const std::string& head() const { return head_; }
   // Whether the stream went on past what was kept.
   bool cut() const { return cut_; }
 
  private:
   std::string path_;
+  std::string head_;
   bool cut_ = false;
 };

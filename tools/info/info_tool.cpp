@@ -39,7 +39,7 @@ PlayableFile checkNamed(const NamedFile& named, std::istream& in) {
   SavedInput saved;
   std::string error;
   if (!saved.save(in, error)) return refused(Reason::Unreadable, "cannot be read: " + error);
-  return checkPlayable(saved.path(), Measure::Levels);
+  return checkPlayable(saved, Measure::Levels);
 }
 
 // Written out file by file, so that a batch shows what it has found so far.

@@ -36,7 +36,7 @@ bool RenderInput::take(const RenderOptions& options, std::istream& in,
   name_ = standard_ ? "standard input" : options.input;
   path_ = options.input;
   if (standard_ && !save(in, messages)) return false;
-  file_ = checkPlayable(path_);
+  file_ = standard_ ? checkPlayable(saved_) : checkPlayable(path_);
   if (!file_.ok) return messages.fail(name_ + ": " + file_.problem);
   for (const std::string& warning : file_.warnings) messages.warn(name_ + ": " + warning);
   for (const std::string& warning : ignoredSettingWarnings(options.lists, file_)) {
