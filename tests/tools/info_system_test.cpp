@@ -159,6 +159,59 @@ TEST(InfoTool, AFolderIsToldFileByFile) {
                            "(--recursive looks in the folders in it)\n");
 }
 
+// A render warns of aliasing as --info --rate does, by the same words, where the file's rate
+// or its highest pitch takes what it holds above half the host's rate. A pitch the module
+// ignores counts for nothing; a ramp to one reaches just under 10 V; the pitch at rest counts
+// before a timeline's first point.
+TEST(InfoTool, ARenderWarnsOfAliasingAsInfoDoesAtTheFilesHighestPitch) {
+  const std::string high = rampWav(960, 2, 16, 96000).writeTo(testPath("alias-96k.wav"));
+  const std::string cd = rampWav(441, 2, 16, 44100).writeTo(testPath("alias-44k.wav"));
+  const std::string low = rampWav(220, 2, 16, 22050).writeTo(testPath("alias-22k.wav"));
+  const std::string tail = ": the module does not filter, so what the file holds above ";
+  const auto pitched = [&](const char* rate, const char* pitch, const char* as, const char* above) {
+    return std::string("the file's rate (") + rate + " Hz), at its highest pitch (" + pitch +
+           " st), plays as " + as + " Hz, above the host's (44100 Hz)" + tail + above +
+           " Hz comes back as audible tones (aliasing)";
+  };
+  const nlohmann::json checked =
+      nlohmann::json::parse(info({"--info", "--json", "--rate", "44100", high}).out);
+  const std::string unpitched = checked[0]["warnings"][0];
+  const struct {
+    std::string input;
+    std::vector<std::string> options;
+    std::string warning;  // empty: none
+  } cases[] = {
+      {high, {}, unpitched},
+      {high, {"--rate", "96000"}, ""},
+      {high, {"--pitch", "-24st"}, ""},
+      {high, {"--pitch", "0.5:-24st"}, unpitched},
+      {high, {"--pitch", "-12st"}, pitched("96000", "-12", "48000", "44100")},
+      {cd, {}, ""},
+      {cd, {"--pitch", "0:0st,1~12st"}, pitched("44100", "+12", "88200", "11025")},
+      {cd, {"--pitch", "0:-12st,1+0.1:1st,2:-1st"}, pitched("44100", "+1", "46722", "20812")},
+      {cd, {"--pitch", "0:5,1~12"}, pitched("44100", "+60", "1411200", "689")},
+      {cd, {"--pitch", "12"}, ""},
+      {cd, {"--pitch", "0:-1st,1:12"}, ""},
+      {low, {"--pitch", "12st"}, ""},
+      {low, {"--pitch", "13st"}, pitched("22050", "+13", "46722", "10406")},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {c.input, "-o", "/dev/null", "--duration", "0.01"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun run = runTool(args);
+    const std::string told = c.options.empty() ? "" : c.options.back();
+    EXPECT_EQ(run.exitCode, 0) << told << run.err;
+    const std::string expected = "quorrel-render: warning: " + c.input + ": " + c.warning + "\n";
+    const bool warned = run.err.find("(aliasing)") != std::string::npos;
+    EXPECT_EQ(warned, !c.warning.empty()) << told << ": " << run.err;
+    if (!c.warning.empty()) {
+      EXPECT_NE(run.err.find(expected), std::string::npos) << told << ": " << run.err;
+    }
+  }
+  EXPECT_EQ(unpitched, "the file's rate (96000 Hz) is above the host's (44100 Hz)" + tail +
+                           "22050 Hz comes back as audible tones (aliasing)");
+}
+
 // What the module sounds at the host's rate: a render without Repeat lasts to its last
 // sounding sample. Between rates whose ratio is no exact step the last step falls short of
 // the end frame, and one step more would pass it.

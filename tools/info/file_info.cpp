@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "aliasing_warning.h"
 #include "playable_check.h"
 #include "printable_text.h"
 #include "system_names.h"
@@ -153,13 +154,9 @@ void addFormat(const PlayableFile& file, Json& info) {
 std::vector<std::string> infoWarnings(const PlayableFile& file, const InfoSettings& settings) {
   std::vector<std::string> warnings = file.warnings;
   warnings.insert(warnings.end(), file.loopWarnings.begin(), file.loopWarnings.end());
-  if (settings.hostRate && file.sampleRate > static_cast<uint32_t>(*settings.hostRate)) {
-    warnings.push_back("the file's rate (" + std::to_string(file.sampleRate) +
-                       " Hz) is above the host's (" + std::to_string(*settings.hostRate) +
-                       " Hz): the module does not filter, so what the file holds above " +
-                       std::to_string(*settings.hostRate / 2) +
-                       " Hz comes back as audible tones (aliasing)");
-  }
+  if (!settings.hostRate) return warnings;
+  const std::string aliasing = aliasingWarning(file.sampleRate, *settings.hostRate);
+  if (!aliasing.empty()) warnings.push_back(aliasing);
   return warnings;
 }
 

@@ -6,12 +6,9 @@
 #include <sstream>
 
 #include "pin_options.h"
+#include "pitch_range.h"
 
 namespace {
-
-// Below this Pitch the module's table lookup lands before its first entry (one step of
-// 10/256 V under -10 V), at 10 V and above past its last.
-constexpr double kLowestPitch = -10.0 - 10.0 / 256.0;
 
 constexpr const char* kPitchIgnored =
     "the module ignores it and keeps the play rate it had (before any other Pitch: one file "
@@ -32,8 +29,8 @@ struct Limits {
 };
 
 const Limits kLimits[] = {
-    {"--pitch", kLowestPitch, 10.0, false, false, "-10 V to under 10 V", kPitchIgnored,
-     kPitchIgnored, nullptr, nullptr},
+    {"--pitch", kLowestPitchVolts, kTopPitchVolts, false, false, "-10 V to under 10 V",
+     kPitchIgnored, kPitchIgnored, nullptr, nullptr},
     {"--start-adj", 0.0, 10.0, true, true, "0 to 10 V", "the module takes it as 0 V",
      "it puts the start past the file's last frame, so nothing plays", nullptr,
      "it puts the start past the file's last frame: play runs on to End Adj, then wraps to "

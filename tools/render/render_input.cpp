@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "aliasing_warning.h"
+#include "highest_pitch.h"
 #include "ignored_values.h"
 #include "playable_check.h"
 #include "standard_stream.h"
@@ -41,6 +43,10 @@ bool RenderInput::take(const RenderOptions& options, std::istream& in,
   for (const std::string& warning : file_.warnings) messages.warn(name_ + ": " + warning);
   for (const std::string& warning : ignoredSettingWarnings(options.lists, file_)) {
     messages.warn(name_ + ": " + warning);
+  }
+  if (const std::optional<double> octaves = highestPitchOctaves(options)) {
+    const std::string aliasing = aliasingWarning(file_.sampleRate, options.sampleRate, *octaves);
+    if (!aliasing.empty()) messages.warn(name_ + ": " + aliasing);
   }
   return true;
 }
