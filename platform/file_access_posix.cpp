@@ -13,6 +13,8 @@
 namespace platform {
 namespace {
 
+static_assert(sizeof(off_t) == sizeof(int64_t), "every offset a File holds reaches the system");
+
 class PosixFile final : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -33,14 +35,14 @@ class PosixFile final : public File {
     return true;
   }
 
-  int32_t seek(int32_t distance, SeekFrom from) override {
-    const int32_t target = seekTarget(position_, distance, from);
-    if (target < 0 || ::lseek(fd_, target, SEEK_SET) < 0) return -1;
+  int64_t seek(int64_t distance, SeekFrom from) override {
+    const int64_t target = seekTarget(position_, distance, from);
+    if (target < 0 || ::lseek(fd_, static_cast<off_t>(target), SEEK_SET) < 0) return -1;
     position_ = target;
     return position_;
   }
 
-  int32_t position() const override { return position_; }
+  int64_t position() const override { return position_; }
 
   int64_t size() override {
     struct stat info;
@@ -51,7 +53,7 @@ class PosixFile final : public File {
  private:
   int fd_;
   // Kept here rather than asked of the system: reads and seeks are the only moves.
-  int32_t position_ = 0;
+  int64_t position_ = 0;
 };
 
 // Without O_NONBLOCK a FIFO at the name blocks the open until a writer comes, and the host's

@@ -24,18 +24,19 @@ class Win32File final : public File {
     return true;
   }
 
-  int32_t seek(int32_t distance, SeekFrom from) override {
-    // Checked first: with no high part SetFilePointer cannot say where a move past 4 GiB
-    // would land.
-    const int32_t target = seekTarget(position_, distance, from);
+  // Always to the absolute target, with all 64 bits: a relative move or a 32-bit distance
+  // would leave the system's position and position_ apart past 2 or 4 GiB.
+  int64_t seek(int64_t distance, SeekFrom from) override {
+    const int64_t target = seekTarget(position_, distance, from);
     if (target < 0) return -1;
-    const DWORD method = from == SeekFrom::kBegin ? FILE_BEGIN : FILE_CURRENT;
-    if (SetFilePointer(handle_, distance, nullptr, method) == INVALID_SET_FILE_POINTER) return -1;
+    LARGE_INTEGER to;
+    to.QuadPart = target;
+    if (!SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN)) return -1;
     position_ = target;
     return position_;
   }
 
-  int32_t position() const override { return position_; }
+  int64_t position() const override { return position_; }
 
   int64_t size() override {
     LARGE_INTEGER bytes;
@@ -45,7 +46,7 @@ class Win32File final : public File {
 
  private:
   HANDLE handle_;
-  int32_t position_ = 0;
+  int64_t position_ = 0;
 };
 
 }  // namespace

@@ -11,11 +11,11 @@ int32_t WaveFile::countFrames() {
   if (mode == WAVE_MODE_READ && dataId == ID_DATA) {
     // Read afresh from the header of the chunk open recorded: another process may be writing
     // the file and updating that size as it goes.
-    const int32_t saved = readHandle->position();
+    const int32_t saved = filePosition();
     uint8_t header[CHUNK_HEADER_BYTES];
     int32_t delivered = 0;
     readHandle->seek(dataStart - CHUNK_HEADER_BYTES, platform::SeekFrom::kBegin);
-    const bool read = readHandle->read(header, CHUNK_HEADER_BYTES, delivered);
+    const bool read = readUpTo(kViewEnd, header, CHUNK_HEADER_BYTES, delivered);
     readHandle->seek(saved, platform::SeekFrom::kBegin);
     if (!read) return 0;
     const bool fresh = delivered == CHUNK_HEADER_BYTES && loadLe32(header) == ID_DATA;
@@ -27,13 +27,13 @@ int32_t WaveFile::countFrames() {
 }
 
 int32_t WaveFile::seekFrame(int32_t frame) {
-  const int64_t offset = static_cast<int64_t>(blockAlign()) * frame + dataStart;
+  const int64_t at = static_cast<int64_t>(blockAlign()) * frame + dataStart;
   // Frames before the data, or beyond 32-bit offsets, land at its end so that the next read
   // delivers nothing rather than header bytes or another frame.
-  const bool outside = frame < 0 || offset > std::numeric_limits<int32_t>::max();
-  const int32_t target = outside ? dataEnd : static_cast<int32_t>(offset);
+  const bool outside = frame < 0 || at > std::numeric_limits<int32_t>::max();
+  const int32_t target = outside ? dataEnd : static_cast<int32_t>(at);
   if (mode != WAVE_MODE_READ) return target;
-  return readHandle->seek(target, platform::SeekFrom::kBegin);
+  return static_cast<int32_t>(readHandle->seek(target, platform::SeekFrom::kBegin));
 }
 
 namespace {
@@ -88,11 +88,9 @@ int32_t WaveFile::readWhole(const FrameLayout& layout, float* left, float* right
   while (done < frames) {
     const int32_t asked = std::min(perRead, frames - done);
     int32_t delivered = 0;
-    if (!readHandle->read(buffer.get(), asked * layout.blockAlign, delivered)) return done;
-    // Bytes past the data chunk belong to the next chunk and are never decoded.
-    const int64_t past = static_cast<int64_t>(readHandle->position()) - dataEnd;
-    const int64_t counted = past > 0 ? std::max<int64_t>(0, delivered - past) : delivered;
-    const int32_t count = static_cast<int32_t>(counted / layout.blockAlign);
+    // Bytes past the data chunk belong to the next chunk: they are neither read nor decoded.
+    if (!readUpTo(dataEnd, buffer.get(), asked * layout.blockAlign, delivered)) return done;
+    const int32_t count = delivered / layout.blockAlign;
     convertFrames(layout, buffer.get(), left + done, right + done, count);
     done += count;
     if (count < asked) break;
@@ -105,7 +103,7 @@ int32_t WaveFile::readWhole(const FrameLayout& layout, float* left, float* right
 // counts only when all of its bytes lie in the data chunk and in the file as it is now.
 int32_t WaveFile::readSamples(const FrameLayout& layout, float* left, float* right,
                               int32_t frames) {
-  const int64_t start = readHandle->position();
+  const int64_t start = filePosition();
   const int64_t fileBytes = readHandle->size();
   // Without a size, each frame's last byte is read to learn whether the file holds it.
   const bool sized = fileBytes >= 0;
@@ -135,10 +133,10 @@ int32_t WaveFile::readSamples(const FrameLayout& layout, float* left, float* rig
 bool WaveFile::gatherFrame(const FrameLayout& layout, int64_t frameStart, bool checkLastByte,
                            uint8_t* into) {
   const int32_t slot = layout.blockAlign / layout.channels;
-  const auto readAt = [this](int64_t offset, uint8_t* to, int32_t size) {
+  const auto readAt = [this](int64_t at, uint8_t* to, int32_t size) {
     int32_t delivered = 0;
-    readHandle->seek(static_cast<int32_t>(offset), platform::SeekFrom::kBegin);
-    return readHandle->read(to, size, delivered) && delivered == size;
+    readHandle->seek(at, platform::SeekFrom::kBegin);
+    return readUpTo(dataEnd, to, size, delivered) && delivered == size;
   };
   for (int32_t channel = 0; channel < layout.channels; ++channel) {
     uint8_t* const sample = into + channel * layout.sampleBytes;

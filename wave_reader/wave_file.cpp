@@ -2,17 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "byte_order.h"
 #include "format_check.h"
 #include "pad_choice.h"
-
-namespace {
-
-constexpr int64_t kLastOffset = std::numeric_limits<int32_t>::max();
-
-}  // namespace
 
 WaveFile::WaveFile() = default;
 
@@ -28,7 +21,7 @@ int32_t WaveFile::open(std::unique_ptr<platform::File> file) {
   stop_.fileBytes = readHandle->size();
   // A short or failed read leaves the rest of the header as it was, which the id test catches.
   int32_t delivered = 0;
-  readHandle->read(riffHeader, RIFF_HEADER_BYTES, delivered);
+  readUpTo(kViewEnd, riffHeader, RIFF_HEADER_BYTES, delivered);
   const bool riff = loadLe32(riffHeader) == ID_RIFF;
   if (!riff || loadLe32(riffHeader + 8) != ID_WAVE) {
     stop_.reason = riff ? WalkEnd::NotWaveForm : WalkEnd::NotRiff;
@@ -51,18 +44,18 @@ int32_t WaveFile::walkChunks() {
     return fmtId == ID_FMT && dataId == ID_DATA ? WAVE_OK : WAVE_ERR_CHUNKS;
   };
   for (;;) {
-    header.offset = readHandle->position();
+    header.offset = filePosition();
     if (fmtId == ID_FMT && dataId == ID_DATA && smplId == ID_SMPL) {
       return stopAt(WalkEnd::AllSeen, {header.offset, {}, true}, WAVE_OK);
     }
     int32_t delivered = 0;
-    if (!readHandle->read(header.bytes, CHUNK_HEADER_BYTES, delivered)) {
+    if (!readUpTo(kViewEnd, header.bytes, CHUNK_HEADER_BYTES, delivered)) {
       return stopAt(WalkEnd::ReadFailed, header, WAVE_ERR_READ);
     }
     header.whole = delivered == CHUNK_HEADER_BYTES;
     const uint32_t id = loadLe32(header.bytes);
     const int32_t size = loadLeI32(header.bytes + 4);
-    const int32_t bodyStart = readHandle->position();
+    const int32_t bodyStart = filePosition();
     // Streaming writers leave a placeholder size such as 0xFFFFFFFF: the data runs to the end.
     if (delivered > 0 && id == ID_DATA && size < 0 && fmtId == ID_FMT) {
       takeData(size);
@@ -89,8 +82,8 @@ int32_t WaveFile::walkChunks() {
       takeSampler(size);
     }
     const int64_t next = nextHeaderAt(bodyStart, size);
-    if (next > kLastOffset) return stopAt(WalkEnd::PastLastOffset, header, walkEnded());
-    readHandle->seek(static_cast<int32_t>(next), platform::SeekFrom::kBegin);
+    if (next > kViewEnd) return stopAt(WalkEnd::PastLastOffset, header, walkEnded());
+    readHandle->seek(next, platform::SeekFrom::kBegin);
     previous = header;
   }
 }
@@ -114,11 +107,11 @@ WalkEnd WaveFile::endOfFile(const Header& previous, int64_t offset) const {
 // Past the body and, after an odd one, its pad byte where the file has one.
 int64_t WaveFile::nextHeaderAt(int32_t bodyStart, int32_t size) {
   const int64_t end = static_cast<int64_t>(bodyStart) + size;
-  if (size % 2 == 0 || end > kLastOffset) return end;
+  if (size % 2 == 0 || end > kViewEnd) return end;
   uint8_t after[9] = {};
   int32_t delivered = 0;
-  readHandle->seek(static_cast<int32_t>(end), platform::SeekFrom::kBegin);
-  readHandle->read(after, sizeof after, delivered);
+  readHandle->seek(end, platform::SeekFrom::kBegin);
+  readUpTo(kViewEnd, after, sizeof after, delivered);
   return end + padBytesToSkip(after);
 }
 
@@ -147,7 +140,7 @@ void WaveFile::takeSampler(int32_t size) {
 void WaveFile::takeData(int32_t size) {
   dataId = ID_DATA;
   stop_.dataStatedSize = static_cast<uint32_t>(size);
-  dataStart = readHandle->position();
+  dataStart = filePosition();
   dataSize = heldAfter(dataStart, size);
   dataEnd = dataStart + dataSize;
 }
@@ -157,14 +150,28 @@ void WaveFile::takeData(int32_t size) {
 void WaveFile::readBody(uint8_t* area, int32_t areaBytes, int32_t size) {
   std::memset(area, 0, static_cast<size_t>(areaBytes));
   int32_t delivered = 0;
-  readHandle->read(area, std::min(areaBytes, size), delivered);
+  readUpTo(kViewEnd, area, std::min(areaBytes, size), delivered);
 }
+
+// Every read the reader makes stops at `end` (the data's end, or the end of its view), so
+// that no byte past it is read and the position never passes a 32-bit offset. With nothing
+// left before `end` it delivers 0 bytes without asking the file.
+bool WaveFile::readUpTo(int64_t end, void* dest, int32_t size, int32_t& delivered) {
+  delivered = 0;
+  const int64_t room = end - readHandle->position();
+  const auto asked = static_cast<int32_t>(std::clamp<int64_t>(room, 0, size));
+  return asked == 0 || readHandle->read(dest, asked, delivered);
+}
+
+// Where the file stands, which the reader keeps at or before kViewEnd: its reads stop there
+// and it moves only to offsets at or before it.
+int32_t WaveFile::filePosition() const { return static_cast<int32_t>(readHandle->position()); }
 
 // A stated size clipped to what the file holds after `offset` now and to 32-bit offsets; a
 // negative one (a placeholder) takes all of it.
 int32_t WaveFile::heldAfter(int32_t offset, int32_t statedSize) {
   const int64_t fileSize = readHandle->size();
-  const int64_t end = fileSize < 0 ? kLastOffset : std::min(fileSize, kLastOffset);
+  const int64_t end = fileSize < 0 ? kViewEnd : std::min(fileSize, kViewEnd);
   const int64_t held = std::max<int64_t>(0, end - offset);
   return static_cast<int32_t>(statedSize < 0 ? held : std::min<int64_t>(statedSize, held));
 }

@@ -29,6 +29,9 @@ class WaveFile {
   // The most frames one read fills the decoder's buffer with, and the largest refill the
   // player asks for; larger requests are read in pieces.
   static constexpr int32_t kBufferedFrames = 1024;
+  // Offsets are signed 32-bit: the reader sees a file as its bytes before this offset, and
+  // reads nothing at or past it, however large the file is.
+  static constexpr int64_t kViewEnd = INT32_MAX;
 
   using Decoder = int32_t (WaveFile::*)(float* left, float* right, int32_t frames);
 
@@ -107,6 +110,8 @@ class WaveFile {
   void takeSampler(int32_t size);
   void takeData(int32_t size);
   void readBody(uint8_t* area, int32_t areaBytes, int32_t size);
+  bool readUpTo(int64_t end, void* dest, int32_t size, int32_t& delivered);
+  int32_t filePosition() const;
   int32_t heldAfter(int32_t offset, int32_t statedSize);
   int32_t channels() const;
   int32_t blockAlign() const;

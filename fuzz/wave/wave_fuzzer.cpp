@@ -4,14 +4,17 @@
 // must neither crash nor write more frames than it reports, nor report more than it was asked
 // for.
 //
-// Input: one byte, whose low four bits count the steps n and whose bit 4 says that a bad byte
-// follows; then, with that bit, the bad byte's offset in the file (3 bytes, little-endian) and
-// the first read call that fails on it (1 byte); then n steps of five bytes; then the file.
+// Input: one byte, whose low four bits count the steps n, whose bit 4 says that a bad byte
+// follows and whose top three bits may give the file a size past what it holds; then, with
+// bit 4, the bad byte's offset in the file (3 bytes, little-endian) and the first read call
+// that fails on it (1 byte); then, with a size, its offset from 2^31, 2^32 or 2^40 (2 bytes,
+// signed); then n steps of five bytes; then the file, whose bytes past the input read as zeros.
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -25,6 +28,13 @@ constexpr size_t kStepBytes = 5;
 constexpr uint8_t kStepCountBits = 0x0f;
 constexpr uint8_t kBadByteFollows = 0x10;
 constexpr size_t kBadByteBytes = 4;
+// Top bits 4, 5 and 6 choose these bases, which the reader's 32-bit offsets and the sizes of
+// a file past 4 GiB meet; the other values, all that older inputs hold there, leave the file
+// its own size.
+constexpr int kSizeShift = 5;
+constexpr int kFirstSizeChoice = 4;
+constexpr int64_t kSizeBases[] = {int64_t{1} << 31, int64_t{1} << 32, int64_t{1} << 40};
+constexpr size_t kSizeBytes = 2;
 constexpr int32_t kMaxAsk = 4096;  // four times what the player asks for
 constexpr int32_t kGuard = 16;
 // The most negative samples decode to just below -1.0 (1 / 32766 and 1 / 8388606 scales).
@@ -111,18 +121,31 @@ struct Reader {
   }
 };
 
+// Which of kSizeBases the first byte chooses, or -1 for none.
+int sizeChoice(uint8_t first) {
+  const int choice = (first >> kSizeShift) - kFirstSizeChoice;
+  return choice >= 0 && choice < static_cast<int>(std::size(kSizeBases)) ? choice : -1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t steps = data[0] & kStepCountBits;
   const bool badByte = (data[0] & kBadByteFollows) != 0;
-  const size_t stepsAt = 1 + (badByte ? kBadByteBytes : 0);
+  const int choice = sizeChoice(data[0]);
+  const size_t sizeAt = 1 + (badByte ? kBadByteBytes : 0);
+  const size_t stepsAt = sizeAt + (choice >= 0 ? kSizeBytes : 0);
   const size_t fileAt = stepsAt + steps * kStepBytes;
   if (size < fileAt) return 0;
+  // A size below the bytes held gives theirs.
+  const int64_t fileSize =
+      choice < 0
+          ? 0
+          : kSizeBases[choice] + static_cast<int16_t>(data[sizeAt] | (data[sizeAt + 1] << 8));
   Reader reader;
-  auto file =
-      std::make_unique<platform::MemoryFile>(std::vector<uint8_t>(data + fileAt, data + size));
+  auto file = std::make_unique<platform::MemoryFile>(
+      std::vector<uint8_t>(data + fileAt, data + size), fileSize);
   if (badByte) file->failReadsAt(data[1] | (data[2] << 8) | (data[3] << 16), data[4]);
   if (reader.wave.open(std::move(file)) != WAVE_OK) return 0;
   reader.frames = reader.wave.countFrames();

@@ -179,9 +179,8 @@ TEST_P(ClippedRead, CountsOnlyTheFramesOfTheDataChunk) {
   std::vector<float> left(1024), right(1024);
   wave.seekFrame(1500);
   EXPECT_EQ(wave.read(left.data(), right.data(), 1024), 500);
-  // 16-bit: all 4096 bytes asked for are delivered; 24-bit: the 6000 up to the end of the file.
-  EXPECT_EQ(inside(wave).readHandle->position(),
-            inside(wave).dataStart + 1500 * align + (bits == 16 ? 4096 : 6000));
+  // The read stops at the data's end: the other chunk's bytes are not even read.
+  EXPECT_EQ(inside(wave).readHandle->position(), inside(wave).dataStart + 2000 * align);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, ClippedRead, testing::Values(16, 24));

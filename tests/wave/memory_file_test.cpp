@@ -64,4 +64,51 @@ TEST(MemoryFile, ReadsFromTheChosenCallOnFailWhateverTheyTouch) {
   EXPECT_FALSE(file.read(&byte, 1, delivered));
 }
 
+// A file of 5 GiB that holds three bytes: reads past them deliver zeros up to the stated
+// size, at offsets past 2^31 and 2^32 as below them, and the bad byte fails there too.
+TEST(MemoryFile, StandsForALargerFileWhoseRestReadsAsZeros) {
+  constexpr int64_t k4G = int64_t{1} << 32;
+  constexpr int64_t kSize = 5 * (int64_t{1} << 30);
+  const struct {
+    const char* name;
+    int64_t at;
+    int32_t size;
+    std::vector<uint8_t> expected;
+  } reads[] = {
+      {"held, then zeros", 1, 4, {2, 3, 0, 0}},
+      {"just below 2^31", (int64_t{1} << 31) - 1, 2, {0, 0}},
+      {"past 2^32", k4G + 7, 3, {0, 0, 0}},
+      {"cut short by the stated end", kSize - 2, 4, {0, 0}},
+      {"at the stated end", kSize, 4, {}},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.name);
+    platform::MemoryFile file(std::vector<uint8_t>{1, 2, 3}, kSize);
+    EXPECT_EQ(file.size(), kSize);
+    ASSERT_EQ(file.seek(r.at, platform::SeekFrom::kBegin), r.at);
+    uint8_t bytes[4] = {9, 9, 9, 9};
+    int32_t delivered = -1;
+    ASSERT_TRUE(file.read(bytes, r.size, delivered));
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + delivered), r.expected);
+    EXPECT_EQ(file.position(), r.at + delivered);
+  }
+  platform::MemoryFile file(std::vector<uint8_t>{1, 2, 3}, kSize);
+  file.failReadsAt(k4G + 8);
+  file.seek(k4G + 6, platform::SeekFrom::kBegin);
+  uint8_t bytes[4] = {};
+  int32_t delivered = 0;
+  EXPECT_FALSE(file.read(bytes, 4, delivered));
+}
+
+// The bytes held decide the size where they outgrow the stated one, as a file that grows.
+TEST(MemoryFile, IsNeverSmallerThanTheBytesItHolds) {
+  platform::MemoryFile file(std::vector<uint8_t>{1, 2, 3}, 2);
+  EXPECT_EQ(file.size(), 3);
+  file.bytes().resize(10);
+  EXPECT_EQ(file.size(), 10);
+  platform::MemoryFile sparse(std::vector<uint8_t>{1}, 6);
+  sparse.bytes().resize(4);
+  EXPECT_EQ(sparse.size(), 6);
+}
+
 }  // namespace

@@ -165,10 +165,10 @@ class CountingFile final : public platform::File {
     bytesDelivered += delivered;
     return read;
   }
-  int32_t seek(int32_t distance, platform::SeekFrom from) override {
+  int64_t seek(int64_t distance, platform::SeekFrom from) override {
     return inner_->seek(distance, from);
   }
-  int32_t position() const override { return inner_->position(); }
+  int64_t position() const override { return inner_->position(); }
   int64_t size() override { return sizeKnown ? inner_->size() : -1; }
 
   int64_t bytesDelivered = 0;
