@@ -41,6 +41,7 @@ void PlaybackModule::loadFile() {
 
   const int32_t frames = waveFile->countFrames();
   window.setFrameCount(frames);
+  window.takeRefillFrames(waveFile->framesPerRefill());
   if (frames > 1) settings.lastFrame = static_cast<float>(frames - 1);
 
   const int32_t oldRate = fileRate;

@@ -2,17 +2,14 @@
 // steady play the frame at the window's edge is carried over, so no frame is read twice.
 #include "sample_window.h"
 
+#include <algorithm>
+
 #include "wave_file.h"
 
 namespace {
 
 // A refill of a whole window is then one read for every file whose frames are all samples.
 static_assert(kWindowFrames <= WaveFile::kBufferedFrames);
-
-constexpr int32_t kLastSlot = kWindowFrames - 1;
-// A backward refill puts the requested frame in this slot, so its right-hand neighbour
-// (frame h + 1) still lands in the window.
-constexpr int32_t kBackwardSlot = kWindowFrames - 2;
 
 // 1 / (frames - 1) as a float, or 0 where the file has no second frame.
 float posScaleOf(int32_t frames) {
@@ -28,6 +25,7 @@ void SampleWindow::clear() {
   waveFile.reset();
   windowFirst = 0;
   windowEnd = 0;
+  refillFrames = kWindowFrames;
   lastSlotHoldsWindowEnd = false;
   frameCount = 0;
   posScale = 0.0f;
@@ -36,6 +34,12 @@ void SampleWindow::clear() {
 void SampleWindow::setFrameCount(int32_t frames) {
   frameCount = frames;
   posScale = posScaleOf(frames);
+}
+
+// Each refill of fewer frames holds frames the file gives as a whole window would, so
+// play sounds the same; only the refills come more often.
+void SampleWindow::takeRefillFrames(int32_t frames) {
+  refillFrames = std::clamp(frames, 2, kWindowFrames);
 }
 
 playback::Fetched SampleWindow::fetchOutside(double position, bool forward, float& left,
@@ -78,42 +82,46 @@ int32_t SampleWindow::readIntoWindow(int32_t slot, int32_t frame, int32_t count)
   return read;
 }
 
-// The carry-over trusts slot 1023 only while it is known to hold frame windowEnd; after a
-// load, a short read or a backward refill that left another frame there, it reads afresh.
+// The carry-over trusts the last slot only while it is known to hold frame windowEnd; after
+// a load, a short read or a backward refill that left another frame there, it reads afresh.
 bool SampleWindow::refillForward(int32_t frame) {
+  const int32_t lastSlot = refillFrames - 1;
   int32_t filled = 0;
   if (frame == windowEnd && lastSlotHoldsWindowEnd) {
-    leftBuffer[0] = leftBuffer[kLastSlot];
-    rightBuffer[0] = rightBuffer[kLastSlot];
-    filled = 1 + readIntoWindow(1, frame + 1, kWindowFrames - 1);
+    leftBuffer[0] = leftBuffer[lastSlot];
+    rightBuffer[0] = rightBuffer[lastSlot];
+    filled = 1 + readIntoWindow(1, frame + 1, refillFrames - 1);
   } else {
-    filled = readIntoWindow(0, frame, kWindowFrames);
+    filled = readIntoWindow(0, frame, refillFrames);
     if (filled == 0) return false;
   }
   windowFirst = frame;
   // windowEnd is the frame in the last filled slot; a lone frame (the file's last) is a
   // window of one position whose neighbour is itself.
   windowEnd = frame + (filled > 1 ? filled - 1 : 1);
-  lastSlotHoldsWindowEnd = filled == kWindowFrames;
+  lastSlotHoldsWindowEnd = filled == refillFrames;
   return true;
 }
 
-// The frame carried down from slot 0 goes to slot 1023 only once the read has succeeded,
-// so a failed read leaves the old window whole.
+// The requested frame goes to the last slot but one, so that its right-hand neighbour
+// (frame h + 1) still lands in the window. The frame carried down from slot 0 goes to the
+// last slot only once the read has succeeded, so a failed read leaves the old window whole.
 bool SampleWindow::refillBackward(int32_t frame) {
+  const int32_t lastSlot = refillFrames - 1;
+  const int32_t backwardSlot = refillFrames - 2;
   const bool carry = frame == windowFirst - 1;
   const float carriedLeft = leftBuffer[0];
   const float carriedRight = rightBuffer[0];
-  const int32_t first = frame > kBackwardSlot ? frame - kBackwardSlot : 0;
-  const int32_t count = carry ? kWindowFrames - 1 : kWindowFrames;
+  const int32_t first = frame > backwardSlot ? frame - backwardSlot : 0;
+  const int32_t count = carry ? refillFrames - 1 : refillFrames;
   const int32_t read = readIntoWindow(0, first, count);
   if (read == 0) return false;
   if (carry) {
-    leftBuffer[kLastSlot] = carriedLeft;
-    rightBuffer[kLastSlot] = carriedRight;
+    leftBuffer[lastSlot] = carriedLeft;
+    rightBuffer[lastSlot] = carriedRight;
   }
   windowFirst = first;
   windowEnd = frame + 1;
-  lastSlotHoldsWindowEnd = carry || (read == kWindowFrames && frame >= kBackwardSlot);
+  lastSlotHoldsWindowEnd = carry || (read == refillFrames && frame >= backwardSlot);
   return true;
 }

@@ -1,4 +1,4 @@
-// The frames around the play position, and the file they come from: 1024 consecutive
+// The frames around the play position, and the file they come from: up to 1024 consecutive
 // frames per channel, refilled with one seek and one read when the position leaves them.
 // Steady play spends nearly every sample in the window, so that path is inline; a position
 // outside it goes out of line.
@@ -100,13 +100,19 @@ class SampleWindow {
   void clear();
   // The frame count of the file just opened, and the File Pos output's scale with it.
   void setFrameCount(int32_t frames);
+  // The refills of the file just opened: as many frames as its reader may read at a
+  // bounded cost, up to a whole window.
+  void takeRefillFrames(int32_t frames);
 
   int32_t windowFirst = 0;
   int32_t windowEnd = 0;
   int32_t frameCount = 0;
   float posScale = 0.0f;  // 1 / (frameCount - 1): turns a position into the File Pos output
-  // Whether slot 1023 really holds frame windowEnd, so that a forward carry-over may reuse
-  // it instead of reading it again.
+  // The slots a refill fills, 2 to kWindowFrames: fewer for a file whose frames are so wide
+  // that a whole window would cost more reads than a refill may make.
+  int32_t refillFrames = kWindowFrames;
+  // Whether the last of those slots really holds frame windowEnd, so that a forward
+  // carry-over may reuse it instead of reading it again.
   bool lastSlotHoldsWindowEnd = false;
   std::unique_ptr<WaveFile> waveFile;
   float leftBuffer[kWindowFrames] = {};

@@ -40,19 +40,44 @@ namespace {
 
 // Two 3-byte samples: the widest frame whose bytes are all samples.
 constexpr int32_t kWidestPackedFrame = 6;
-// Frames up to this wide are read whole, a bufferful (up to 6 KiB) per read, however much of
-// them is padding: a refill of 1024 frames then reads at most 1 MiB. Wider frames are read
-// sample by sample, a seek and a read per sample, but only the bytes that are decoded.
-constexpr int32_t kWholeFrameMost = 1024;
-// The smallest buffer, of frames of one 2-byte sample, holds one such frame and more.
-static_assert(kWholeFrameMost <= WaveFile::kBufferedFrames * 2, "a frame read whole fits");
+// What one refill may cost whatever the slots say: at most this many reads, and in them at
+// most this many bufferfuls of bytes (1 MiB). The player asks for no more frames than keep to
+// it (framesPerRefill), so a refill of the widest slots costs about what one of 1-KiB frames
+// does, where it once took a seek and a read for every sample of 1024 frames.
+constexpr int32_t kRefillReadsMost = 16;
+// The buffer for frames read whole: frames up to 64 bytes wide fill a refill with one read.
+constexpr int32_t kWholeBufferMost = 64 * 1024;
+// Frames up to this wide are read whole, eight or more to a read, padding and all; wider ones
+// sample by sample, a seek and a read for each sample and only the bytes decoded. Up to here
+// copying a frame's bytes costs less than the system calls for its samples would.
+constexpr int32_t kWholeFrameMost = 8 * 1024;
+static_assert(kWholeBufferMost / kWholeFrameMost >= 8, "frames read whole come eight to a read");
+// The samples of 1024 frames: the buffer for frames read sample by sample.
+constexpr int32_t kSampleBufferBytes = WaveFile::kBufferedFrames * kWidestPackedFrame;
+
+bool readsWhole(int32_t blockAlign) { return blockAlign <= kWholeFrameMost; }
+
+int32_t bufferBytesFor(int32_t blockAlign) {
+  if (!readsWhole(blockAlign)) return kSampleBufferBytes;
+  return std::min(WaveFile::kBufferedFrames * blockAlign, kWholeBufferMost);
+}
 
 }  // namespace
 
 void WaveFile::reserveBuffer() {
-  const int32_t bytes = kBufferedFrames * std::min(blockAlign(), kWidestPackedFrame);
+  const int32_t bytes = bufferBytesFor(blockAlign());
   buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
   bufferBytes = buffer ? bytes : 0;
+}
+
+// Frames read whole come a bufferful to a read. Frames read sample by sample cost a read per
+// sample and, in a file that cannot tell its size, one more for the frame's last byte.
+int32_t WaveFile::framesPerRefill() const {
+  const int32_t align = blockAlign();
+  if (align <= 0) return kBufferedFrames;
+  const int32_t frames = readsWhole(align) ? kRefillReadsMost * (bufferBytesFor(align) / align)
+                                           : kRefillReadsMost / (channels() + 1);
+  return std::clamp(frames, 2, kBufferedFrames);
 }
 
 int32_t WaveFile::read16(float* left, float* right, int32_t frames) {
@@ -75,8 +100,8 @@ int32_t WaveFile::decode(int32_t sampleBytes, float* left, float* right, int32_t
       bytes > std::numeric_limits<int32_t>::max()) {
     return 0;
   }
-  const bool whole = layout.blockAlign <= kWholeFrameMost;
-  return whole ? readWhole(layout, left, right, frames) : readSamples(layout, left, right, frames);
+  return readsWhole(layout.blockAlign) ? readWhole(layout, left, right, frames)
+                                       : readSamples(layout, left, right, frames);
 }
 
 // Whole frames, a bufferful per read: one read for every refill of an ordinary file. A

@@ -52,6 +52,10 @@ class WaveFile {
 
   // Calls the decoder chosen at open; 0 frames before a successful open.
   int32_t read(float* left, float* right, int32_t frames);
+  // The most frames one refill may ask for at a bounded cost in reads and bytes, 2 to
+  // kBufferedFrames: all of them unless the frames are over 1 KiB wide. A larger request
+  // still reads every frame it asks for, at a larger cost.
+  int32_t framesPerRefill() const;
   int32_t sampleRate() const;
   // The first loop of the smpl chunk, 0 and 0 without one.
   int32_t loopStart() const;
@@ -85,10 +89,10 @@ class WaveFile {
   uint8_t sampler[SAMPLER_BYTES] = {};
   uint32_t dataId = 0;
   int32_t dataSize = 0;
-  // The decoders' buffer, allocated once by a successful open so that no read allocates,
-  // and sized by the samples of kBufferedFrames frames rather than by the slots the file
-  // states: a wide slot costs reads, not memory. Null (and every read 0) when allocating
-  // it failed.
+  // The decoders' buffer, allocated once by a successful open so that no read allocates:
+  // kBufferedFrames frames read whole, but no more than 64 KiB, or the samples of
+  // kBufferedFrames frames where the frames are too wide to read whole. A wide slot costs
+  // reads, not memory. Null (and every read 0) when allocating it failed.
   std::unique_ptr<uint8_t[]> buffer;
   int32_t bufferBytes = 0;
   int32_t dataStart = 0;

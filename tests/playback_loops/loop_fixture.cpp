@@ -54,8 +54,8 @@ void LoopFixture::load(const TestWav& wav, const std::string& name) {
   frames = decodeFrames(host.resolvedPath);
 }
 
-platform::MemoryFile* LoopFixture::readFromMemory(const TestWav& wav) {
-  auto file = std::make_unique<platform::MemoryFile>(wav.bytes());
+platform::MemoryFile* LoopFixture::readFromMemory(std::vector<uint8_t> bytes) {
+  auto file = std::make_unique<platform::MemoryFile>(std::move(bytes));
   platform::MemoryFile* memory = file.get();
   auto reader = std::make_unique<WaveFile>();
   EXPECT_EQ(reader->open(std::move(file)), WAVE_OK);

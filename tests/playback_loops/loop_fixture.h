@@ -41,7 +41,8 @@ class LoopFixture : public ::testing::Test {
   std::string writeWav(const TestWav& wav, const std::string& name) const;
   // Swaps the loaded file's reader for one over the same bytes in memory, through which a
   // test fails reads or changes the file while it plays.
-  platform::MemoryFile* readFromMemory(const TestWav& wav);
+  platform::MemoryFile* readFromMemory(const TestWav& wav) { return readFromMemory(wav.bytes()); }
+  platform::MemoryFile* readFromMemory(std::vector<uint8_t> bytes);
   void pinStatus(int32_t pin, int32_t status);
   // A list pin set as a host sets it: through the address its description hands out, with
   // a one-off status event on the pin.

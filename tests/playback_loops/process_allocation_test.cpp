@@ -2,6 +2,7 @@
 // in the first block after a load too, whatever file the load brought.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "allocation_count.h"
@@ -11,7 +12,8 @@ namespace {
 
 class ProcessAllocations : public LoopFixture {};
 
-// Files of every decoder and width in turn, so that no reader's buffer fits the next file's.
+// Files of every decoder and width in turn, so that no reader's buffer fits the next file's:
+// frames read whole in slots wider than their samples, and frames read sample by sample.
 TEST_F(ProcessAllocations, NoneInAnyBlockAfterAnyOfEightyReloads) {
   open(44100.0f, 256);
   connect(256);
@@ -19,12 +21,14 @@ TEST_F(ProcessAllocations, NoneInAnyBlockAfterAnyOfEightyReloads) {
       writeWav(rampWav(3000, 1, 16), "mono16"),
       writeWav(rampWav(3000, 2, 24), "stereo24"),
       writeWav(rampWav(3000, 2, 16), "stereo16"),
+      writeBytes(rampInSlots(600, 1026), testPath("process_allocation_slots1026.wav")),
+      writeBytes(rampInSlots(600, 8196), testPath("process_allocation_slots8196.wav")),
   };
   stream(false);
   host.calls.reserve(4096);  // the recording host's own bookkeeping is not the module's
   for (int reload = 0; reload < 80; ++reload) {
     SCOPED_TRACE(reload);
-    host.resolvedPath = paths[reload % 3];
+    host.resolvedPath = paths[reload % std::size(paths)];
     pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
     set(FILE_POS, 0.0f);
     outputs[LEFT].assign(outputs[LEFT].size(), kUnwritten);

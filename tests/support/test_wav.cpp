@@ -23,14 +23,32 @@ std::vector<uint8_t> TestWav::bytes() const {
   return wav.sized();
 }
 
-std::string TestWav::writeTo(const std::string& path) const {
-  const std::vector<uint8_t> data = bytes();
+std::string TestWav::writeTo(const std::string& path) const { return writeBytes(bytes(), path); }
+
+std::string writeBytes(const std::vector<uint8_t>& bytes, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file != nullptr) {
-    std::fwrite(data.data(), 1, data.size(), file);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   }
   return path;
+}
+
+std::vector<uint8_t> rampInSlots(int32_t frames, int32_t blockAlign) {
+  const auto align = static_cast<size_t>(blockAlign);
+  Bytes body(static_cast<size_t>(frames) * align, 0x55);
+  for (int32_t k = 0; k < frames; ++k) {
+    for (int32_t channel = 0; channel < 2; ++channel) {
+      const auto value = static_cast<uint16_t>(rampSample(k, channel, 16));
+      const size_t at = static_cast<size_t>(k) * align + static_cast<size_t>(channel) * (align / 2);
+      body[at] = static_cast<uint8_t>(value);
+      body[at + 1] = static_cast<uint8_t>(value >> 8);
+    }
+  }
+  return WavBuilder()
+      .chunk("fmt ", WavBuilder::pcmFormat(2, 16, 44100, blockAlign))
+      .data(body)
+      .sized();
 }
 
 int32_t rampSample(int32_t frame, int32_t channel, int32_t bits) {

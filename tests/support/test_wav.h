@@ -26,6 +26,12 @@ TestWav rampWav(int32_t frames, int32_t channels = 2, int32_t bits = 16, int32_t
 TestWav loopedRamp(int32_t frames, int32_t loopStart, int32_t loopEnd, int32_t rate = 44100);
 // The value rampWav puts at frame k of channel c.
 int32_t rampSample(int32_t frame, int32_t channel, int32_t bits);
+// The bytes of a stereo 16-bit file of rampWav's samples in frames of `blockAlign` bytes,
+// wider than their samples: each frame's left sample at its start, its right one half the
+// frame on, 0x55 in between.
+std::vector<uint8_t> rampInSlots(int32_t frames, int32_t blockAlign);
+// Writes bytes to a file and answers its path.
+std::string writeBytes(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // A folder of the tests' own under the system's temporary folder, one for each folder they run in.
 std::string testFolder();

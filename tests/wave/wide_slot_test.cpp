@@ -137,7 +137,7 @@ std::vector<WideCase> wideCases() {
     int bits;
     std::vector<int> aligns;
   } layouts[] = {
-      {1, 16, {2, 8, 1024, 1026, 6144, 6146, 65534, 65535}},
+      {1, 16, {2, 8, 1024, 1026, 6144, 6146, 8192, 8194, 65534, 65535}},
       {2, 16, {4, 1024, 1028, 65534}},
       {1, 24, {3, 1023, 1025, 65535}},
       {2, 24, {6, 8, 2048, 65534}},
@@ -156,21 +156,27 @@ std::vector<WideCase> wideCases() {
 
 INSTANTIATE_TEST_SUITE_P(Aligns, WideSlots, testing::ValuesIn(wideCases()), caseName);
 
-// The file as the reader sees it, counting the bytes its reads deliver.
+// The file as the reader sees it, counting its reads and seeks, each a system call on disk,
+// and the bytes its reads deliver.
 class CountingFile final : public platform::File {
  public:
   explicit CountingFile(std::unique_ptr<platform::File> inner) : inner_(std::move(inner)) {}
   bool read(void* dest, int32_t size, int32_t& delivered) override {
     const bool read = inner_->read(dest, size, delivered);
+    ++reads;
     bytesDelivered += delivered;
     return read;
   }
   int64_t seek(int64_t distance, platform::SeekFrom from) override {
+    ++seeks;
     return inner_->seek(distance, from);
   }
   int64_t position() const override { return inner_->position(); }
   int64_t size() override { return sizeKnown ? inner_->size() : -1; }
+  void clearCounts() { reads = seeks = bytesDelivered = 0; }
 
+  int64_t reads = 0;
+  int64_t seeks = 0;
   int64_t bytesDelivered = 0;
   bool sizeKnown = true;
 
@@ -178,9 +184,10 @@ class CountingFile final : public platform::File {
   std::unique_ptr<platform::File> inner_;
 };
 
-// Mono frames in slots of 1,026 and of 65,534 bytes: what one refill of such a file may cost.
+// Mono frames in slots too wide to read whole, 8,194 and 65,534 bytes: only their samples
+// are read, and the buffer holds no more than the samples of 1024 frames.
 TEST(WideSlotCost, HoldsAndReadsOnlyTheSamplesItDecodes) {
-  for (int align : {1026, 65534}) {
+  for (int align : {8194, 65534}) {
     SCOPED_TRACE(align);
     auto counting =
         std::make_unique<CountingFile>(wideFile({1, 16, align, Shape::kFollowedByChunk}));
@@ -199,25 +206,34 @@ TEST(WideSlotCost, HoldsAndReadsOnlyTheSamplesItDecodes) {
   }
 }
 
-// More wide frames than the buffer holds samples for: they are gathered a bufferful at a time.
-TEST(WideSlotCost, GathersMoreFramesThanTheBufferHolds) {
-  const WideCase c{2, 24, 1026, Shape::kFollowedByChunk};
-  constexpr int kMany = 1100;
-  auto file = wideFile(c, kMany);
-  const Bytes bytes = file->bytes();
-  WaveFile wave;
-  ASSERT_EQ(wave.open(std::move(file)), WAVE_OK);
+// Reads of 2000 frames from two starts, each checked against the reference.
+void gatherAll(WaveFile& wave, const Bytes& bytes, const WideCase& c, int frames) {
   for (int32_t first : {0, 50}) {
     SCOPED_TRACE(first);
     const Decoded expected =
         reference(bytes, inside(wave).dataStart, inside(wave).dataEnd, c, first, 2000);
     std::vector<float> left(2000), right(2000);
     wave.seekFrame(first);
-    ASSERT_EQ(wave.read(left.data(), right.data(), 2000), kMany - first);
+    ASSERT_EQ(wave.read(left.data(), right.data(), 2000), frames - first);
     left.resize(expected.left.size());
     right.resize(expected.right.size());
     EXPECT_EQ(left, expected.left);
     EXPECT_EQ(right, expected.right);
+  }
+}
+
+// More wide frames than the buffer holds, read whole or sample by sample: they are read a
+// bufferful at a time.
+TEST(WideSlotCost, GathersMoreFramesThanTheBufferHolds) {
+  constexpr int kMany = 1100;
+  for (int align : {1026, 8196}) {
+    SCOPED_TRACE(align);
+    const WideCase c{2, 24, align, Shape::kFollowedByChunk};
+    auto file = wideFile(c, kMany);
+    const Bytes bytes = file->bytes();
+    WaveFile wave;
+    ASSERT_EQ(wave.open(std::move(file)), WAVE_OK);
+    gatherAll(wave, bytes, c, kMany);
   }
 }
 
@@ -251,6 +267,72 @@ TEST(WideSlotCost, AFailedReadBeforeAnyFrameWritesNothing) {
   EXPECT_EQ(wave.read(left.data(), right.data(), 4), 0);
   EXPECT_EQ(left, std::vector<float>(4, 9.0f));
   EXPECT_EQ(right, std::vector<float>(4, 9.0f));
+}
+
+// What one refill may cost, whatever the slots: a handful of reads and no more bytes than a
+// refill of 1024 frames of 1 KiB reads, with a seek beside each read at most.
+constexpr int64_t kRefillReadsMost = 16;
+constexpr int64_t kRefillBytesMost = 1 << 20;
+constexpr int32_t kBufferBytesMost = 64 * 1024;
+
+// A file of `frames` frames in zeroed slots: what a refill costs does not hang on the samples.
+std::unique_ptr<platform::File> zeroedFile(int channels, int bits, int align, int32_t frames,
+                                           bool sizeKnown) {
+  auto counting = std::make_unique<CountingFile>(
+      WavBuilder()
+          .chunk("fmt ", WavBuilder::pcmFormat(channels, bits, 48000, align))
+          .data(Bytes(static_cast<size_t>(frames) * static_cast<size_t>(align), 0))
+          .file());
+  counting->sizeKnown = sizeKnown;
+  return counting;
+}
+
+// A refill of as many frames as the reader lets one ask for, from a frame start and the one
+// after it, in files that can and cannot tell their size: every frame asked for comes, within
+// the reads and bytes of a refill. Frames up to 1 KiB wide keep whole windows of 1024 frames;
+// wider ones fewer, never fewer than a frame and its neighbour.
+TEST(WideSlotCost, ARefillKeepsWithinItsReadsAndBytesWhateverTheSlots) {
+  const struct {
+    int channels;
+    int bits;
+    std::vector<int> aligns;
+  } layouts[] = {
+      {1, 16, {2, 8, 64, 1024, 1026, 8192, 8194, 65534, 65535}},
+      {2, 16, {4, 1028, 8196, 65532}},
+      {1, 24, {3, 1025, 8193, 65535}},
+      {2, 24, {6, 2048, 8196, 65532}},
+  };
+  for (const auto& layout : layouts) {
+    for (int align : layout.aligns) {
+      for (bool sizeKnown : {true, false}) {
+        SCOPED_TRACE(testing::Message()
+                     << layout.channels << " channels, " << layout.bits << " bits, align " << align
+                     << ", size known " << sizeKnown);
+        WaveFile probe;
+        ASSERT_EQ(probe.open(zeroedFile(layout.channels, layout.bits, align, 2, sizeKnown)),
+                  WAVE_OK);
+        const int32_t frames = probe.framesPerRefill();
+        EXPECT_GE(frames, 2);
+        if (align <= 1024) {
+          EXPECT_EQ(frames, 1024);
+        }
+        auto file = zeroedFile(layout.channels, layout.bits, align, frames + 2, sizeKnown);
+        auto* const counting = static_cast<CountingFile*>(file.get());
+        WaveFile wave;
+        ASSERT_EQ(wave.open(std::move(file)), WAVE_OK);
+        EXPECT_LE(inside(wave).bufferBytes, kBufferBytesMost);
+        std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
+        for (int32_t first : {0, 1}) {
+          counting->clearCounts();
+          wave.seekFrame(first);
+          ASSERT_EQ(wave.read(left.data(), right.data(), frames), frames) << "from " << first;
+          EXPECT_LE(counting->reads, kRefillReadsMost) << "from " << first;
+          EXPECT_LE(counting->seeks, 1 + kRefillReadsMost) << "from " << first;
+          EXPECT_LE(counting->bytesDelivered, kRefillBytesMost) << "from " << first;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
