@@ -22,12 +22,14 @@ class PosixFile final : public File {
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
+  // Each read names its offset, so a move is bookkeeping alone: a refill that reads its
+  // samples one by one makes one system call for each, not a seek and a read.
   bool read(void* dest, int32_t size, int32_t& delivered) override {
     delivered = 0;
     if (size <= 0) return size == 0;
     ssize_t got;
     do {
-      got = ::read(fd_, dest, static_cast<size_t>(size));
+      got = ::pread(fd_, dest, static_cast<size_t>(size), static_cast<off_t>(position_));
     } while (got < 0 && errno == EINTR);
     if (got < 0) return false;
     delivered = static_cast<int32_t>(got);
@@ -37,9 +39,8 @@ class PosixFile final : public File {
 
   int64_t seek(int64_t distance, SeekFrom from) override {
     const int64_t target = seekTarget(position_, distance, from);
-    if (target < 0 || ::lseek(fd_, static_cast<off_t>(target), SEEK_SET) < 0) return -1;
-    position_ = target;
-    return position_;
+    if (target >= 0) position_ = target;
+    return target;
   }
 
   int64_t position() const override { return position_; }
@@ -52,7 +53,7 @@ class PosixFile final : public File {
 
  private:
   int fd_;
-  // Kept here rather than asked of the system: reads and seeks are the only moves.
+  // Where the next read starts; the system's own position is never used.
   int64_t position_ = 0;
 };
 

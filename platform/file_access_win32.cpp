@@ -14,26 +14,28 @@ class Win32File final : public File {
   Win32File(const Win32File&) = delete;
   Win32File& operator=(const Win32File&) = delete;
 
+  // Each read names its offset, with all 64 bits, so a move is bookkeeping alone: a refill
+  // that reads its samples one by one makes one system call for each, not a seek and a read.
+  // At or past the end such a read fails with ERROR_HANDLE_EOF, which is a read of nothing.
   bool read(void* dest, int32_t size, int32_t& delivered) override {
     delivered = 0;
     if (size < 0) return false;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(position_);
+    at.OffsetHigh = static_cast<DWORD>(position_ >> 32);
     DWORD got = 0;
-    if (!ReadFile(handle_, dest, static_cast<DWORD>(size), &got, nullptr)) return false;
+    if (!ReadFile(handle_, dest, static_cast<DWORD>(size), &got, &at)) {
+      return GetLastError() == ERROR_HANDLE_EOF;
+    }
     delivered = static_cast<int32_t>(got);
     position_ += delivered;
     return true;
   }
 
-  // Always to the absolute target, with all 64 bits: a relative move or a 32-bit distance
-  // would leave the system's position and position_ apart past 2 or 4 GiB.
   int64_t seek(int64_t distance, SeekFrom from) override {
     const int64_t target = seekTarget(position_, distance, from);
-    if (target < 0) return -1;
-    LARGE_INTEGER to;
-    to.QuadPart = target;
-    if (!SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN)) return -1;
-    position_ = target;
-    return position_;
+    if (target >= 0) position_ = target;
+    return target;
   }
 
   int64_t position() const override { return position_; }
@@ -46,6 +48,7 @@ class Win32File final : public File {
 
  private:
   HANDLE handle_;
+  // Where the next read starts; the system's own file pointer is never used.
   int64_t position_ = 0;
 };
 
