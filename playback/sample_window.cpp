@@ -11,6 +11,8 @@ namespace {
 // A refill of a whole window is then one read for every file whose frames are all samples.
 static_assert(kWindowFrames <= WaveFile::kBufferedFrames);
 
+constexpr int32_t kLastSlot = kWindowFrames - 1;
+
 // 1 / (frames - 1) as a float, or 0 where the file has no second frame.
 float posScaleOf(int32_t frames) {
   return frames > 1 ? static_cast<float>(1.0 / static_cast<double>(frames - 1)) : 0.0f;
@@ -26,7 +28,8 @@ void SampleWindow::clear() {
   windowFirst = 0;
   windowEnd = 0;
   refillFrames = kWindowFrames;
-  lastSlotHoldsWindowEnd = false;
+  windowBase = 0;
+  heldEdgeSlot = -1;
   frameCount = 0;
   posScale = 0.0f;
 }
@@ -36,8 +39,9 @@ void SampleWindow::setFrameCount(int32_t frames) {
   posScale = posScaleOf(frames);
 }
 
-// Each refill of fewer frames holds frames the file gives as a whole window would, so
-// play sounds the same; only the refills come more often.
+// A refill of fewer frames holds the frames the file gives as a whole window would, so play
+// sounds the same; the refills come more often, and the window grows by them to the size of
+// its buffers (see growUp and growDown).
 void SampleWindow::takeRefillFrames(int32_t frames) {
   refillFrames = std::clamp(frames, 2, kWindowFrames);
 }
@@ -59,7 +63,7 @@ playback::Fetched SampleWindow::fetchOutside(double position, bool forward, floa
     right = 0.0f;
     return playback::Fetched::kShortened;
   }
-  const int32_t slot = frame - windowFirst;
+  const int32_t slot = windowBase + frame - windowFirst;
   playback::storePair(playback::interpolatePair(leftBuffer, rightBuffer, slot, position - frame),
                       left, right);
   return playback::Fetched::kFrame;
@@ -82,46 +86,83 @@ int32_t SampleWindow::readIntoWindow(int32_t slot, int32_t frame, int32_t count)
   return read;
 }
 
-// The carry-over trusts the last slot only while it is known to hold frame windowEnd; after
-// a load, a short read or a backward refill that left another frame there, it reads afresh.
+// The carry-over trusts the slot heldEdgeSlot names; after a load, a short read or a backward
+// refill that left another frame in the last slot, it reads afresh.
 bool SampleWindow::refillForward(int32_t frame) {
-  const int32_t lastSlot = refillFrames - 1;
+  if (growUp(frame)) return true;
   int32_t filled = 0;
-  if (frame == windowEnd && lastSlotHoldsWindowEnd) {
-    leftBuffer[0] = leftBuffer[lastSlot];
-    rightBuffer[0] = rightBuffer[lastSlot];
+  if (frame == windowEnd && heldEdgeSlot >= 0) {
+    leftBuffer[0] = leftBuffer[heldEdgeSlot];
+    rightBuffer[0] = rightBuffer[heldEdgeSlot];
     filled = 1 + readIntoWindow(1, frame + 1, refillFrames - 1);
   } else {
     filled = readIntoWindow(0, frame, refillFrames);
     if (filled == 0) return false;
   }
   windowFirst = frame;
+  windowBase = 0;
   // windowEnd is the frame in the last filled slot; a lone frame (the file's last) is a
   // window of one position whose neighbour is itself.
   windowEnd = frame + (filled > 1 ? filled - 1 : 1);
-  lastSlotHoldsWindowEnd = filled == refillFrames;
+  heldEdgeSlot = filled == refillFrames ? filled - 1 : -1;
   return true;
 }
 
 // The requested frame goes to the last slot but one, so that its right-hand neighbour
-// (frame h + 1) still lands in the window. The frame carried down from slot 0 goes to the
-// last slot only once the read has succeeded, so a failed read leaves the old window whole.
+// (frame h + 1) still lands in the window. The frame carried down from the window's first
+// slot goes to the last slot only once the read has succeeded, so a failed read leaves the
+// old window whole. Refills of fewer frames than the buffers hold fill their top, from which
+// the window can grow down.
 bool SampleWindow::refillBackward(int32_t frame) {
-  const int32_t lastSlot = refillFrames - 1;
+  if (growDown(frame)) return true;
   const int32_t backwardSlot = refillFrames - 2;
   const bool carry = frame == windowFirst - 1;
-  const float carriedLeft = leftBuffer[0];
-  const float carriedRight = rightBuffer[0];
+  const float carriedLeft = leftBuffer[windowBase];
+  const float carriedRight = rightBuffer[windowBase];
   const int32_t first = frame > backwardSlot ? frame - backwardSlot : 0;
+  const int32_t base = refillFrames < kWindowFrames && first > 0 ? kWindowFrames - refillFrames : 0;
+  const int32_t lastSlot = base + refillFrames - 1;
   const int32_t count = carry ? refillFrames - 1 : refillFrames;
-  const int32_t read = readIntoWindow(0, first, count);
+  const int32_t read = readIntoWindow(base, first, count);
   if (read == 0) return false;
   if (carry) {
     leftBuffer[lastSlot] = carriedLeft;
     rightBuffer[lastSlot] = carriedRight;
   }
   windowFirst = first;
+  windowBase = base;
   windowEnd = frame + 1;
-  lastSlotHoldsWindowEnd = carry || (read == refillFrames && frame >= backwardSlot);
+  heldEdgeSlot = carry || (read == refillFrames && frame >= backwardSlot) ? lastSlot : -1;
+  return true;
+}
+
+// Refills of fewer frames than the buffers hold add to the window while the buffers have
+// room, as long as one of them reaches the position, so that a loop shorter than the
+// buffers is read once and then played from them, as a window of whole refills would be.
+// Forward: the frames above windowEnd, whose slot holds it, from the slot after it on.
+bool SampleWindow::growUp(int32_t frame) {
+  const int32_t edgeSlot = windowBase + (windowEnd - windowFirst);
+  if (refillFrames == kWindowFrames || heldEdgeSlot != edgeSlot || frame < windowEnd) return false;
+  const int32_t count = std::min(refillFrames - 1, kLastSlot - edgeSlot);
+  if (frame - windowEnd >= count) return false;
+  const int32_t read = readIntoWindow(edgeSlot + 1, windowEnd + 1, count);
+  const int32_t last = windowEnd + read;  // the last frame held now
+  if (frame > last) return false;         // the file's data ends before the position
+  // Short of `count` the file ends at `last`, which then is its own neighbour.
+  const bool ends = read < count && frame == last;
+  windowEnd = ends ? last + 1 : last;
+  heldEdgeSlot = ends ? -1 : edgeSlot + read;
+  return true;
+}
+
+// Backward: the frames below windowFirst, into the slots below its own.
+bool SampleWindow::growDown(int32_t frame) {
+  if (refillFrames == kWindowFrames || frame >= windowFirst) return false;
+  const int32_t count = std::min({refillFrames - 1, windowBase, windowFirst});
+  if (count < 1 || windowFirst - frame > count) return false;
+  const int32_t first = windowFirst - count;
+  if (readIntoWindow(windowBase - count, first, count) == 0) return false;
+  windowFirst = first;
+  windowBase -= count;
   return true;
 }

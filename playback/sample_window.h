@@ -70,9 +70,9 @@ enum class Fetched : uint8_t {
 
 }  // namespace playback
 
-// Slot k of each buffer holds frame windowFirst + k; a position p lies inside the window
-// when windowFirst <= p < windowEnd, and frame windowEnd is held too, as the neighbour of
-// the positions below it. Only the file load and the refills here change these fields.
+// Slot windowBase + k of each buffer holds frame windowFirst + k; a position p lies inside
+// the window when windowFirst <= p < windowEnd, and frame windowEnd is held too, as the
+// neighbour of the positions below it. Only the file load and the refills here change these fields.
 // The buffers live inside the instance, beside the state a block reads, so that a block
 // touches one stretch of memory rather than an allocation per buffer.
 class SampleWindow {
@@ -93,8 +93,8 @@ class SampleWindow {
   // The refilling part of fetch: positions the window does not hold.
   playback::Fetched fetchOutside(double position, bool forward, float& left, float& right);
   playback::WindowView view() const {
-    return {static_cast<double>(windowFirst), static_cast<double>(windowEnd), leftBuffer,
-            rightBuffer};
+    return {static_cast<double>(windowFirst), static_cast<double>(windowEnd),
+            leftBuffer + windowBase, rightBuffer + windowBase};
   }
   // Closes the file and empties the window, as every load starts.
   void clear();
@@ -111,9 +111,12 @@ class SampleWindow {
   // The slots a refill fills, 2 to kWindowFrames: fewer for a file whose frames are so wide
   // that a whole window would cost more reads than a refill may make.
   int32_t refillFrames = kWindowFrames;
-  // Whether the last of those slots really holds frame windowEnd, so that a forward
-  // carry-over may reuse it instead of reading it again.
-  bool lastSlotHoldsWindowEnd = false;
+  // The slot that holds frame windowFirst: 0 but where refills of fewer frames left room
+  // below the window to grow into.
+  int32_t windowBase = 0;
+  // The slot known to hold frame windowEnd, or -1, so that a forward carry-over may reuse
+  // it instead of reading it again.
+  int32_t heldEdgeSlot = -1;
   std::unique_ptr<WaveFile> waveFile;
   float leftBuffer[kWindowFrames] = {};
   float rightBuffer[kWindowFrames] = {};
@@ -121,5 +124,7 @@ class SampleWindow {
  private:
   bool refillForward(int32_t frame);
   bool refillBackward(int32_t frame);
+  bool growUp(int32_t frame);
+  bool growDown(int32_t frame);
   int32_t readIntoWindow(int32_t slot, int32_t frame, int32_t count);
 };

@@ -1,5 +1,5 @@
 // What wide slots cost block by block, through the library's exports as a host drives it: a
-// stereo 16-bit file of 4096 frames in slots of 4, 1,024, 1,026 and 65,534 bytes, played
+// stereo 16-bit file of --frames frames (4096) in slots of 4, 1,024, 1,026 and 65,534 bytes, played
 // under Repeat over the whole file (a looped file pays its refills for ever) at the recorded
 // pitch and four octaves up, in blocks of 256 at 44.1 kHz. For each case: one instance's
 // worst and mean block over --blocks blocks, and the blocks over the time a block of 256
@@ -8,8 +8,9 @@
 // the calling thread's CPU time, system calls included, so that other work on a shared
 // machine weighs on them less than on wall time; the worst figures are the point, so nothing
 // is averaged away. Run it against any build of the library to compare them.
-//   quorrel_wide_slot_blocks --folder DIR [--library PATH] [--blocks N] [--instances N]
-//                            [--rounds N] [--slots 4,1024,...] [--pitches 0.5,0.9]
+//   quorrel_wide_slot_blocks --folder DIR [--library PATH] [--frames N] [--blocks N]
+//                            [--instances N] [--rounds N] [--slots 4,1024,...]
+//                            [--pitches 0.5,0.9]
 #include <time.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kFrames = 4096;
 constexpr int32_t kBlock = 256;
 constexpr float kHostRate = 44100.0f;
 constexpr double kBlockMs = 1000.0 * kBlock / kHostRate;  // 5.8 ms of audio
@@ -36,9 +37,9 @@ constexpr int32_t kMostPins = 64;
 
 // Frame k's left sample at the start of its slot and its right one half a slot on, as a
 // stereo frame whose block align says `slot` lays them; the padding reads 0x55.
-bool writeWideFile(const std::string& path, int32_t slot) {
-  Bytes body(static_cast<size_t>(kFrames) * static_cast<size_t>(slot), 0x55);
-  for (int32_t k = 0; k < kFrames; ++k) {
+bool writeWideFile(const std::string& path, int32_t frames, int32_t slot) {
+  Bytes body(static_cast<size_t>(frames) * static_cast<size_t>(slot), 0x55);
+  for (int32_t k = 0; k < frames; ++k) {
     const size_t at = static_cast<size_t>(k) * static_cast<size_t>(slot);
     const auto left = static_cast<uint16_t>(1000 + 7 * k);
     const auto right = static_cast<uint16_t>(-left);
@@ -154,6 +155,7 @@ std::vector<T> listOf(const char* text) {
 struct Options {
   std::string folder;
   std::string library = QUORREL_LIBRARY_PATH;
+  int frames = 4096;
   int blocks = 400;
   int instances = 1000;
   int rounds = 8;
@@ -162,27 +164,35 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& o) {
+  const struct {
+    const char* flag;
+    int* value;
+  } counts[] = {
+      {"--frames", &o.frames},
+      {"--blocks", &o.blocks},
+      {"--instances", &o.instances},
+      {"--rounds", &o.rounds},
+  };
   for (int k = 1; k + 1 < argc; k += 2) {
     const std::string flag = argv[k];
     const char* value = argv[k + 1];
-    if (flag == "--folder")
+    const auto count = std::find_if(std::begin(counts), std::end(counts),
+                                    [&](const auto& c) { return flag == c.flag; });
+    if (count != std::end(counts)) {
+      *count->value = std::atoi(value);
+    } else if (flag == "--folder") {
       o.folder = value;
-    else if (flag == "--library")
+    } else if (flag == "--library") {
       o.library = value;
-    else if (flag == "--blocks")
-      o.blocks = std::atoi(value);
-    else if (flag == "--instances")
-      o.instances = std::atoi(value);
-    else if (flag == "--rounds")
-      o.rounds = std::atoi(value);
-    else if (flag == "--slots")
+    } else if (flag == "--slots") {
       o.slots = listOf<int32_t>(value);
-    else if (flag == "--pitches")
+    } else if (flag == "--pitches") {
       o.pitches = listOf<float>(value);
-    else
+    } else {
       return false;
+    }
   }
-  return !o.folder.empty() && o.blocks >= 0 && o.instances >= 0 && o.rounds >= 0;
+  return !o.folder.empty() && o.frames >= 2 && o.blocks >= 0 && o.instances >= 0 && o.rounds >= 0;
 }
 
 // One instance from the start of the file: its blocks one after another.
@@ -226,9 +236,10 @@ bool fleetRounds(const ModuleLibrary& library, const std::string& path, float pi
 int main(int argc, char** argv) {
   Options o;
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr,
-                 "usage: quorrel_wide_slot_blocks --folder DIR [--library PATH] [--blocks N] "
-                 "[--instances N] [--rounds N] [--slots 4,1024,...] [--pitches 0.5,0.9]\n");
+    std::fprintf(
+        stderr,
+        "usage: quorrel_wide_slot_blocks --folder DIR [--library PATH] [--frames N] [--blocks N] "
+        "[--instances N] [--rounds N] [--slots 4,1024,...] [--pitches 0.5,0.9]\n");
     return 2;
   }
   std::string error;
@@ -238,16 +249,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf(
-      "%s\nblocks of %d at %.0f Hz (%.2f ms of audio); %d blocks of one instance; "
-      "%d instances, %d rounds after the first\n\n",
-      o.library.c_str(), kBlock, kHostRate, kBlockMs, o.blocks, o.instances, o.rounds);
+      "%s\nfiles of %d frames; blocks of %d at %.0f Hz (%.2f ms of audio); %d blocks of one "
+      "instance; %d instances, %d rounds after the first\n\n",
+      o.library.c_str(), o.frames, kBlock, kHostRate, kBlockMs, o.blocks, o.instances, o.rounds);
   std::printf(
       "| slot | pitch | worst block | mean block | blocks over %.2f ms | first round | "
       "worst round | mean round |\n|---|---|---|---|---|---|---|---|\n",
       kBlockMs);
   for (const int32_t slot : o.slots) {
     const std::string path = o.folder + "/wide_slots_" + std::to_string(slot) + ".wav";
-    if (!writeWideFile(path, slot)) {
+    if (!writeWideFile(path, o.frames, slot)) {
       std::fprintf(stderr, "wide slot blocks: cannot write %s\n", path.c_str());
       return 1;
     }

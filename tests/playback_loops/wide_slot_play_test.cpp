@@ -1,7 +1,8 @@
 // Frames in slots wider than their samples play exactly as the packed file of the same
 // samples does, on all four outputs: the window refills as many frames as the reader may
-// read at a bounded cost, fewer for the widest slots and so more often, and each refill keeps
-// to that cost whatever the play does.
+// read at a bounded cost, fewer for the widest slots and so more often, each refill keeps to
+// that cost whatever the play does, and the window grows by such refills, so that a loop
+// that fits the buffers is read once.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,16 +19,24 @@ struct Scenario {
   bool reverse;  // from the end, after a rewind
   bool repeat;
   float pitch;
-  bool jumps;  // File Pos steps to another point every 37 samples
+  bool jumps;     // File Pos steps to another point every 37 samples
+  bool readOnce;  // a loop its refills keep up with: after the first pass it reads nothing
 };
 
 const Scenario kScenarios[] = {
-    {"forward at the recorded pitch", false, false, 0.5f, false},
-    {"reverse at the recorded pitch", true, false, 0.5f, false},
-    {"forward, four octaves up, repeated", false, true, 0.9f, false},
-    {"reverse at a fractional step, repeated", true, true, 0.63f, false},
-    {"forward, slower than recorded, File Pos jumping", false, false, 0.47f, true},
-    {"reverse, File Pos jumping", true, false, 0.5f, true},
+    {"forward at the recorded pitch", false, false, 0.5f, false, false},
+    {"reverse at the recorded pitch", true, false, 0.5f, false, false},
+    {"forward at the recorded pitch, repeated", false, true, 0.5f, false, true},
+    {"forward, four octaves up, repeated", false, true, 0.9f, false, false},
+    {"reverse at a fractional step, repeated", true, true, 0.63f, false, true},
+    {"forward, slower than recorded, File Pos jumping", false, false, 0.47f, true, false},
+    {"reverse, File Pos jumping", true, false, 0.5f, true, false},
+};
+
+// The reads of the most costly process call, and of all those in the last third of a run.
+struct ReadCounts {
+  int32_t most = 0;
+  int32_t late = 0;
 };
 
 using Outputs = std::vector<std::vector<float>>;
@@ -47,7 +56,7 @@ class WideSlotPlay : public LoopFixture {
   // A fresh instance plays the file in blocks of 64 (or one sample per call, with the reads
   // of each call counted through a reader over `bytes` in memory).
   Outputs play(const std::string& path, const Scenario& s, int32_t samples,
-               const std::vector<uint8_t>* bytes = nullptr, int32_t* mostReads = nullptr) {
+               const std::vector<uint8_t>* bytes = nullptr, ReadCounts* reads = nullptr) {
     if (module != nullptr) dispatch(MOD_CLOSE);
     open();
     host.resolvedPath = path;
@@ -65,7 +74,10 @@ class WideSlotPlay : public LoopFixture {
     for (int32_t start = 0; start < samples; start += step) {
       const int32_t before = memory != nullptr ? memory->readCalls() : 0;
       run(start, std::min(step, samples - start));
-      if (memory != nullptr) *mostReads = std::max(*mostReads, memory->readCalls() - before);
+      if (memory == nullptr) continue;
+      const int32_t made = memory->readCalls() - before;
+      reads->most = std::max(reads->most, made);
+      if (3 * start >= 2 * samples) reads->late += made;
     }
     return Outputs(std::begin(outputs), std::end(outputs));
   }
@@ -106,9 +118,12 @@ TEST_F(WideSlotPlay, SoundsAsThePackedFileOfTheSameSamples) {
       const Outputs got = play(wide, s, samples);
       ASSERT_EQ(module->window.refillFrames, w.refillFrames);
       EXPECT_EQ(firstDifference(got, expected), -1);
-      int32_t mostReads = 0;
-      EXPECT_EQ(firstDifference(play(wide, s, samples, &wideBytes, &mostReads), expected), -1);
-      EXPECT_LE(mostReads, 16) << "reads of one sample's process call, at most one refill";
+      ReadCounts reads;
+      EXPECT_EQ(firstDifference(play(wide, s, samples, &wideBytes, &reads), expected), -1);
+      EXPECT_LE(reads.most, 16) << "reads of one sample's process call, at most one refill";
+      if (s.readOnce && w.frames < 1023) {
+        EXPECT_EQ(reads.late, 0) << "the loop, read once, plays from the buffers";
+      }
     }
   }
 }
