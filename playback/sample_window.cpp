@@ -55,7 +55,8 @@ playback::Fetched SampleWindow::fetchOutside(double position, bool forward, floa
     return playback::Fetched::kOutsideFile;
   }
   const auto frame = static_cast<int32_t>(position);
-  if (!(forward ? refillForward(frame) : refillBackward(frame))) {
+  const Refilled refilled = forward ? refillForward(frame) : refillBackward(frame);
+  if (refilled == Refilled::kNothing) {
     // Nothing at all could be read at `frame`: the file's readable data ends before it.
     frameCount = frame;
     posScale = frame > 1 ? 1.0f / static_cast<float>(frame - 1) : 0.0f;
@@ -63,9 +64,12 @@ playback::Fetched SampleWindow::fetchOutside(double position, bool forward, floa
     right = 0.0f;
     return playback::Fetched::kShortened;
   }
-  const int32_t slot = windowBase + frame - windowFirst;
-  playback::storePair(playback::interpolatePair(leftBuffer, rightBuffer, slot, position - frame),
-                      left, right);
+  const bool aside = refilled == Refilled::kAside;
+  const int32_t slot = aside ? 0 : windowBase + frame - windowFirst;
+  playback::storePair(
+      playback::interpolatePair(aside ? asideLeft : leftBuffer, aside ? asideRight : rightBuffer,
+                                slot, position - frame),
+      left, right);
   return playback::Fetched::kFrame;
 }
 
@@ -88,8 +92,9 @@ int32_t SampleWindow::readIntoWindow(int32_t slot, int32_t frame, int32_t count)
 
 // The carry-over trusts the slot heldEdgeSlot names; after a load, a short read or a backward
 // refill that left another frame in the last slot, it reads afresh.
-bool SampleWindow::refillForward(int32_t frame) {
-  if (growUp(frame)) return true;
+SampleWindow::Refilled SampleWindow::refillForward(int32_t frame) {
+  const Refilled grown = growUp(frame);
+  if (grown != Refilled::kNotHere) return grown;
   int32_t filled = 0;
   if (frame == windowEnd && heldEdgeSlot >= 0) {
     leftBuffer[0] = leftBuffer[heldEdgeSlot];
@@ -97,7 +102,7 @@ bool SampleWindow::refillForward(int32_t frame) {
     filled = 1 + readIntoWindow(1, frame + 1, refillFrames - 1);
   } else {
     filled = readIntoWindow(0, frame, refillFrames);
-    if (filled == 0) return false;
+    if (filled == 0) return Refilled::kNothing;
   }
   windowFirst = frame;
   windowBase = 0;
@@ -105,7 +110,7 @@ bool SampleWindow::refillForward(int32_t frame) {
   // window of one position whose neighbour is itself.
   windowEnd = frame + (filled > 1 ? filled - 1 : 1);
   heldEdgeSlot = filled == refillFrames ? filled - 1 : -1;
-  return true;
+  return Refilled::kWindow;
 }
 
 // The requested frame goes to the last slot but one, so that its right-hand neighbour
@@ -113,8 +118,9 @@ bool SampleWindow::refillForward(int32_t frame) {
 // slot goes to the last slot only once the read has succeeded, so a failed read leaves the
 // old window whole. Refills of fewer frames than the buffers hold fill their top, from which
 // the window can grow down.
-bool SampleWindow::refillBackward(int32_t frame) {
-  if (growDown(frame)) return true;
+SampleWindow::Refilled SampleWindow::refillBackward(int32_t frame) {
+  const Refilled grown = growDown(frame);
+  if (grown != Refilled::kNotHere) return grown;
   const int32_t backwardSlot = refillFrames - 2;
   const bool carry = frame == windowFirst - 1;
   const float carriedLeft = leftBuffer[windowBase];
@@ -124,7 +130,7 @@ bool SampleWindow::refillBackward(int32_t frame) {
   const int32_t lastSlot = base + refillFrames - 1;
   const int32_t count = carry ? refillFrames - 1 : refillFrames;
   const int32_t read = readIntoWindow(base, first, count);
-  if (read == 0) return false;
+  if (read == 0) return Refilled::kNothing;
   if (carry) {
     leftBuffer[lastSlot] = carriedLeft;
     rightBuffer[lastSlot] = carriedRight;
@@ -133,36 +139,60 @@ bool SampleWindow::refillBackward(int32_t frame) {
   windowBase = base;
   windowEnd = frame + 1;
   heldEdgeSlot = carry || (read == refillFrames && frame >= backwardSlot) ? lastSlot : -1;
-  return true;
+  return Refilled::kWindow;
 }
 
 // Refills of fewer frames than the buffers hold add to the window while the buffers have
-// room, as long as one of them reaches the position, so that a loop shorter than the
-// buffers is read once and then played from them, as a window of whole refills would be.
+// room, so that a loop shorter than the buffers is read once and then played from them, as
+// a window of whole refills would be. A position one such refill reaches joins the window;
+// one further on, but within the buffers' room, has its two frames read aside while the
+// window grows by half a refill towards it: play faster than the refills then still fills
+// the window, in the passes of a loop.
 // Forward: the frames above windowEnd, whose slot holds it, from the slot after it on.
-bool SampleWindow::growUp(int32_t frame) {
+SampleWindow::Refilled SampleWindow::growUp(int32_t frame) {
   const int32_t edgeSlot = windowBase + (windowEnd - windowFirst);
-  if (refillFrames == kWindowFrames || heldEdgeSlot != edgeSlot || frame < windowEnd) return false;
-  const int32_t count = std::min(refillFrames - 1, kLastSlot - edgeSlot);
-  if (frame - windowEnd >= count) return false;
+  if (refillFrames == kWindowFrames || heldEdgeSlot != edgeSlot || frame < windowEnd) {
+    return Refilled::kNotHere;
+  }
+  const int32_t room = kLastSlot - edgeSlot;
+  const int32_t reach = std::min(refillFrames - 1, room);
+  const bool reached = frame - windowEnd < reach;
+  if (!reached && frame - windowEnd >= room) return Refilled::kNotHere;
+  const int32_t count = reached ? reach : refillFrames / 2;
   const int32_t read = readIntoWindow(edgeSlot + 1, windowEnd + 1, count);
-  const int32_t last = windowEnd + read;  // the last frame held now
-  if (frame > last) return false;         // the file's data ends before the position
+  const int32_t last = windowEnd + read;                        // the last frame held now
+  if (frame > last && read < count) return Refilled::kNothing;  // the data ends before it
   // Short of `count` the file ends at `last`, which then is its own neighbour.
   const bool ends = read < count && frame == last;
   windowEnd = ends ? last + 1 : last;
   heldEdgeSlot = ends ? -1 : edgeSlot + read;
-  return true;
+  return frame < windowEnd ? Refilled::kWindow : readAside(frame);
 }
 
 // Backward: the frames below windowFirst, into the slots below its own.
-bool SampleWindow::growDown(int32_t frame) {
-  if (refillFrames == kWindowFrames || frame >= windowFirst) return false;
-  const int32_t count = std::min({refillFrames - 1, windowBase, windowFirst});
-  if (count < 1 || windowFirst - frame > count) return false;
+SampleWindow::Refilled SampleWindow::growDown(int32_t frame) {
+  const int32_t room = std::min(windowBase, windowFirst);
+  if (refillFrames == kWindowFrames || frame >= windowFirst || windowFirst - frame > room) {
+    return Refilled::kNotHere;
+  }
+  const bool reached = windowFirst - frame < refillFrames;
+  const int32_t count = std::min(reached ? refillFrames - 1 : refillFrames / 2, room);
   const int32_t first = windowFirst - count;
-  if (readIntoWindow(windowBase - count, first, count) == 0) return false;
+  if (readIntoWindow(windowBase - count, first, count) == 0) return Refilled::kNothing;
   windowFirst = first;
   windowBase -= count;
-  return true;
+  return frame >= windowFirst ? Refilled::kWindow : readAside(frame);
+}
+
+// The frame and its neighbour alone, the last frame of the data its own neighbour.
+SampleWindow::Refilled SampleWindow::readAside(int32_t frame) {
+  if (waveFile == nullptr) return Refilled::kNothing;
+  waveFile->seekFrame(frame);
+  const int32_t read = waveFile->read(asideLeft, asideRight, 2);
+  if (read < 1) return Refilled::kNothing;
+  if (read == 1) {
+    asideLeft[1] = asideLeft[0];
+    asideRight[1] = asideRight[0];
+  }
+  return Refilled::kAside;
 }

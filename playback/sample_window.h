@@ -122,9 +122,17 @@ class SampleWindow {
   float rightBuffer[kWindowFrames] = {};
 
  private:
-  bool refillForward(int32_t frame);
-  bool refillBackward(int32_t frame);
-  bool growUp(int32_t frame);
-  bool growDown(int32_t frame);
+  // What a refill leaves a fetch to interpolate from, or kNotHere where a way of refilling
+  // does not apply and another is tried.
+  enum class Refilled : uint8_t { kNotHere, kWindow, kAside, kNothing };
+  Refilled refillForward(int32_t frame);
+  Refilled refillBackward(int32_t frame);
+  Refilled growUp(int32_t frame);
+  Refilled growDown(int32_t frame);
+  Refilled readAside(int32_t frame);
+
+  // A position's frame and its neighbour, read outside the window (see growUp).
+  float asideLeft[2] = {};
+  float asideRight[2] = {};
   int32_t readIntoWindow(int32_t slot, int32_t frame, int32_t count);
 };

@@ -27,7 +27,8 @@ const Scenario kScenarios[] = {
     {"forward at the recorded pitch", false, false, 0.5f, false, false},
     {"reverse at the recorded pitch", true, false, 0.5f, false, false},
     {"forward at the recorded pitch, repeated", false, true, 0.5f, false, true},
-    {"forward, four octaves up, repeated", false, true, 0.9f, false, false},
+    {"forward, four octaves up, repeated", false, true, 0.9f, false, true},
+    {"reverse, four octaves up, repeated", true, true, 0.9f, false, true},
     {"reverse at a fractional step, repeated", true, true, 0.63f, false, true},
     {"forward, slower than recorded, File Pos jumping", false, false, 0.47f, true, false},
     {"reverse, File Pos jumping", true, false, 0.5f, true, false},
@@ -100,7 +101,8 @@ TEST_F(WideSlotPlay, SoundsAsThePackedFileOfTheSameSamples) {
     int32_t align;
     int32_t frames;
     int32_t refillFrames;  // what the window then refills at a time
-  } widths[] = {{1026, 2500, 1008}, {8196, 300, 5}, {65534, 100, 5}};
+    int32_t mostReads;     // of a refill: 16 reads of whole frames, or two reads a frame
+  } widths[] = {{1026, 2500, 1008, 16}, {8196, 300, 5, 10}, {65534, 100, 5, 10}};
   for (const auto& w : widths) {
     SCOPED_TRACE(w.align);
     const std::string packed =
@@ -120,7 +122,7 @@ TEST_F(WideSlotPlay, SoundsAsThePackedFileOfTheSameSamples) {
       EXPECT_EQ(firstDifference(got, expected), -1);
       ReadCounts reads;
       EXPECT_EQ(firstDifference(play(wide, s, samples, &wideBytes, &reads), expected), -1);
-      EXPECT_LE(reads.most, 16) << "reads of one sample's process call, at most one refill";
+      EXPECT_LE(reads.most, w.mostReads) << "reads of one sample's process call";
       if (s.readOnce && w.frames < 1023) {
         EXPECT_EQ(reads.late, 0) << "the loop, read once, plays from the buffers";
       }
