@@ -147,7 +147,8 @@ SampleWindow::Refilled SampleWindow::refillBackward(int32_t frame) {
 // a window of whole refills would be. A position one such refill reaches joins the window;
 // one further on, but within the buffers' room, has its two frames read aside while the
 // window grows by half a refill towards it: play faster than the refills then still fills
-// the window, in the passes of a loop.
+// the window, in the passes of a loop. Where a read for the window fails, an ordinary refill
+// at the position takes over, as it would have read without the growth.
 // Forward: the frames above windowEnd, whose slot holds it, from the slot after it on.
 SampleWindow::Refilled SampleWindow::growUp(int32_t frame) {
   const int32_t edgeSlot = windowBase + (windowEnd - windowFirst);
@@ -160,8 +161,9 @@ SampleWindow::Refilled SampleWindow::growUp(int32_t frame) {
   if (!reached && frame - windowEnd >= room) return Refilled::kNotHere;
   const int32_t count = reached ? reach : refillFrames / 2;
   const int32_t read = readIntoWindow(edgeSlot + 1, windowEnd + 1, count);
-  const int32_t last = windowEnd + read;                        // the last frame held now
-  if (frame > last && read < count) return Refilled::kNothing;  // the data ends before it
+  const int32_t last = windowEnd + read;  // the last frame held now
+  // The data ends, or a read failed, before the position: an ordinary refill reads there.
+  if (frame > last && read < count) return Refilled::kNotHere;
   // Short of `count` the file ends at `last`, which then is its own neighbour.
   const bool ends = read < count && frame == last;
   windowEnd = ends ? last + 1 : last;
@@ -178,7 +180,7 @@ SampleWindow::Refilled SampleWindow::growDown(int32_t frame) {
   const bool reached = windowFirst - frame < refillFrames;
   const int32_t count = std::min(reached ? refillFrames - 1 : refillFrames / 2, room);
   const int32_t first = windowFirst - count;
-  if (readIntoWindow(windowBase - count, first, count) == 0) return Refilled::kNothing;
+  if (readIntoWindow(windowBase - count, first, count) == 0) return Refilled::kNotHere;
   windowFirst = first;
   windowBase -= count;
   return frame >= windowFirst ? Refilled::kWindow : readAside(frame);

@@ -55,9 +55,11 @@ class WideSlotPlay : public LoopFixture {
   }
 
   // A fresh instance plays the file in blocks of 64 (or one sample per call, with the reads
-  // of each call counted through a reader over `bytes` in memory).
+  // of each call counted through a reader over `bytes` in memory, whose reads of the byte
+  // at `badByte` fail).
   Outputs play(const std::string& path, const Scenario& s, int32_t samples,
-               const std::vector<uint8_t>* bytes = nullptr, ReadCounts* reads = nullptr) {
+               const std::vector<uint8_t>* bytes = nullptr, ReadCounts* reads = nullptr,
+               int64_t badByte = -1) {
     if (module != nullptr) dispatch(MOD_CLOSE);
     open();
     host.resolvedPath = path;
@@ -71,6 +73,7 @@ class WideSlotPlay : public LoopFixture {
       setFrom(FILE_POS, k, static_cast<float>((k * 7919) % 1000) / 1000.0f);
     }
     platform::MemoryFile* memory = bytes != nullptr ? readFromMemory(*bytes) : nullptr;
+    if (memory != nullptr && badByte >= 0) memory->failReadsAt(badByte);
     const int32_t step = memory != nullptr ? 1 : 64;
     for (int32_t start = 0; start < samples; start += step) {
       const int32_t before = memory != nullptr ? memory->readCalls() : 0;
@@ -128,6 +131,25 @@ TEST_F(WideSlotPlay, SoundsAsThePackedFileOfTheSameSamples) {
       }
     }
   }
+}
+
+// Four octaves up, the first refill brings frames 0 to 4 and the next position, 16, lies
+// beyond the reach of the next: the window grows towards it by frames 5 and 6 while the
+// position's own frames are read aside. A bad byte in frame 6 fails that growth; a refill at
+// the position then reads its frames as one would have without the growth, and play goes on.
+TEST_F(WideSlotPlay, AFailedReadForTheGrowingWindowLeavesPlayAsARefillAtThePositionWould) {
+  constexpr int32_t kAlign = 65534;
+  constexpr int32_t kFrames = 300;
+  constexpr int64_t kDataStart = 44;
+  const std::vector<uint8_t> bytes = rampInSlots(kFrames, kAlign);
+  const std::string path = write(bytes, "bad_byte");
+  const Scenario s{"forward, four octaves up", false, false, 0.9f, false, false};
+  constexpr int32_t kSamples = 18;  // up to frame 288 or so
+  const Outputs expected = play(path, s, kSamples);
+  ReadCounts reads;
+  const Outputs got = play(path, s, kSamples, &bytes, &reads, kDataStart + 6 * kAlign);
+  EXPECT_EQ(firstDifference(got, expected), -1);
+  EXPECT_EQ(module->window.frameCount, kFrames);
 }
 
 }  // namespace
