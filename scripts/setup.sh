@@ -8,8 +8,8 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
   googletest libgtest-dev libbenchmark-dev
-  libsndfile1-dev sox libcli11-dev libcairo2-dev libsamplerate0-dev nlohmann-json3-dev
-  pkg-config zip file llvm lowdown man-db
+  libsndfile1-dev sox ffmpeg libcli11-dev libcairo2-dev libsamplerate0-dev nlohmann-json3-dev
+  pkg-config zip file llvm lowdown man-db python3
 )
 
 missing=()

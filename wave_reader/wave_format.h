@@ -1,5 +1,5 @@
-// The parts of the RIFF WAVE format the reader acts on: chunk ids, field offsets within the
-// bodies it reads, and the scales of its two sample sizes.
+// The parts of the RIFF WAVE format the reader acts on and the render tool writes: chunk ids,
+// field offsets within the bodies, and the scales of the reader's two sample sizes.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,12 @@ constexpr int32_t SAMPLER_BYTES = 64;
 constexpr int FMT_FORMAT_TAG = 0;
 constexpr int FMT_CHANNELS = 2;
 constexpr int FMT_SAMPLE_RATE = 4;
+constexpr int FMT_BYTE_RATE = 8;
 constexpr int FMT_BLOCK_ALIGN = 12;
 constexpr int FMT_BITS_PER_SAMPLE = 14;
+constexpr int FMT_EXTENSION_SIZE = 16;
 constexpr int FMT_VALID_BITS = 18;
+constexpr int FMT_CHANNEL_MASK = 20;
 constexpr int FMT_SUB_FORMAT = 24;
 constexpr int FMT_SUB_FORMAT_BYTES = 16;
 

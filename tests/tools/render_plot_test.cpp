@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "test_wav.h"
+#include "wav_builder.h"
+#include "wave_format.h"
+
 namespace {
 
 // A file of 1001 frames, so that Start Adj and End Adj in signal units read as
@@ -96,6 +102,37 @@ TEST(RenderPlot, TheOutputPanelTracesFilePosAndMarksWherePlayJumpedAcrossBlocks)
   ASSERT_EQ(panels[1].markers.size(), 2u);
   EXPECT_EQ(panels[1].markers[0].sample, 2.0);
   EXPECT_EQ(panels[1].markers[1].sample, 5.0);
+}
+
+// The input is drawn from the frames the module plays: here 16-bit samples in 4-byte slots,
+// of which the module reads the first 2 bytes, the other 2 loud noise that it never plays.
+TEST(RenderPlot, TheInputIsOutlinedFromTheFramesTheModulePlays) {
+  constexpr int kFrames = 600;
+  Bytes data;
+  for (int k = 0; k < kFrames; ++k) {
+    putLe16(data, static_cast<uint32_t>(k % 100 * 10));  // left
+    putLe16(data, 0x7FFF);
+    putLe16(data, static_cast<uint32_t>(-(k % 100) * 10));  // right
+    putLe16(data, 0x8000);
+  }
+  const Bytes file =
+      WavBuilder().chunk("fmt ", WavBuilder::pcmFormat(2, 16, 44100, 8)).data(data).sized();
+  const std::string path = testPath("plot-wide-slots.wav");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  StereoOutline outline;
+  std::string error;
+  ASSERT_TRUE(readStereoOutline(path, 100, outline, error)) << error;
+  EXPECT_EQ(outline.frames, kFrames);
+  EXPECT_FALSE(outline.mono);
+  ASSERT_EQ(outline.left.size(), 100u);
+  float highest = 0.0f, lowest = 0.0f;
+  for (int c = 0; c < 100; ++c) {
+    highest = std::max(highest, outline.left[c].high);
+    lowest = std::min(lowest, outline.right[c].low);
+  }
+  EXPECT_EQ(highest, 990 * SCALE_16);
+  EXPECT_EQ(lowest, -990 * SCALE_16);
 }
 
 }  // namespace

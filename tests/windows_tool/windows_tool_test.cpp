@@ -171,7 +171,7 @@ TEST_F(WindowsTool, JsonNamesEachFileInUtf8) {
 TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
   const Unpacked unpacked("lacks", true);
   const std::string lacks =
-      "renders nothing: rendering to WAVE, CSV\nand PNG files needs libsndfile and cairo";
+      "renders nothing: rendering to WAVE, CSV\nand PNG files needs cairo";
   struct Case {
     std::vector<std::string> args;
     int exitCode;

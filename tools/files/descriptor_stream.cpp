@@ -28,6 +28,21 @@ int DescriptorStream::Buffer::overflow(int c) {
 
 int DescriptorStream::Buffer::sync() { return flushHeld() ? 0 : -1; }
 
+DescriptorStream::Buffer::pos_type DescriptorStream::Buffer::seekoff(off_type offset,
+                                                                     std::ios_base::seekdir from,
+                                                                     std::ios_base::openmode) {
+  const int whence = from == std::ios_base::beg   ? SEEK_SET
+                     : from == std::ios_base::cur ? SEEK_CUR
+                                                  : SEEK_END;
+  if (!flushHeld()) return pos_type(off_type(-1));
+  return pos_type(::lseek(fd, offset, whence));
+}
+
+DescriptorStream::Buffer::pos_type DescriptorStream::Buffer::seekpos(pos_type position,
+                                                                     std::ios_base::openmode which) {
+  return seekoff(off_type(position), std::ios_base::beg, which);
+}
+
 DescriptorStream::DescriptorStream() : std::ostream(&buffer_) {}
 
 DescriptorStream::DescriptorStream(int fd) : std::ostream(&buffer_) {

@@ -29,6 +29,10 @@ class DescriptorStream : public std::ostream {
     Buffer();
     int overflow(int c) override;
     int sync() override;
+    // Where the file allows it (not a pipe), what is held is written and the file moves on.
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from,
+                     std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
     bool flushHeld();
 
     int fd = -1;

@@ -14,8 +14,8 @@ constexpr int kUsage = 2;
 
 constexpr const char* kWhatItLacks =
     "This build of quorrel-render checks files and renders nothing: rendering to WAVE, CSV\n"
-    "and PNG files needs libsndfile and cairo, which it is built without, and it does not\n"
-    "read standard input (-). The Linux build renders.";
+    "and PNG files needs cairo, which it is built without, and it does not read standard\n"
+    "input (-). The Linux build renders.";
 
 }  // namespace
 

@@ -16,18 +16,22 @@ std::string RenderOutputs::waveFailure(const std::string& reason) const {
 }
 
 bool RenderOutputs::openWave(int64_t samples, std::string& error) {
-  const int rate = options_.sampleRate;
+  auto sizes = WaveWriter::Sizes::Told;
   if (options_.output == kStandardStream) {
-    wave_ = WaveWriter::toStream(out_, samples, rate, options_.format, error);
+    waveStream_ = &out_;
   } else if (isStreamPath(options_.output)) {
-    if (device_.open(options_.output, error)) {
-      wave_ = WaveWriter::toStream(device_, samples, rate, options_.format, error);
-    }
+    if (device_.open(options_.output, error)) waveStream_ = &device_;
   } else if (const PendingFile* file = pendingFor(options_.output, error)) {
-    wave_ = WaveWriter::toFile(file->temporaryPath(), samples, rate, options_.format, error);
+    if (waveFile_.open(file->temporaryPath(), error)) waveStream_ = &waveFile_;
+    sizes = WaveWriter::Sizes::Written;
   }
-  if (wave_ == nullptr) error = waveFailure(error);
-  return wave_ != nullptr;
+  if (waveStream_ == nullptr) {
+    error = waveFailure(error);
+    return false;
+  }
+  wave_ = std::make_unique<WaveWriter>(*waveStream_, sizes, samples, options_.sampleRate,
+                                       options_.format);
+  return true;
 }
 
 bool RenderOutputs::openCsv(std::vector<RenderSink*>& sinks, std::string& error) {
@@ -64,14 +68,16 @@ bool RenderOutputs::open(int64_t samples, std::vector<RenderSink*>& sinks, std::
 }
 
 bool RenderOutputs::finishWave(std::string& error) {
-  std::string reason;
-  if (!wave_->finish(reason)) {
-    error = waveFailure(reason);
+  if (!wave_->finish()) {
+    error = waveFailure(streamFailure(*waveStream_, "a write failed"));
     return false;
   }
-  if (device_.isOpen() && !device_.close(reason)) {
-    error = options_.output + ": " + reason;
-    return false;
+  std::string reason;
+  for (DescriptorStream* file : {&device_, &waveFile_}) {
+    if (file->isOpen() && !file->close(reason)) {
+      error = options_.output + ": " + reason;
+      return false;
+    }
   }
   return true;
 }

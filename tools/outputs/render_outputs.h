@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "audio_writer.h"
 #include "csv_writer.h"
 #include "descriptor_stream.h"
 #include "pending_file.h"
@@ -18,6 +17,7 @@
 #include "render_options.h"
 #include "render_plot.h"
 #include "render_sink.h"
+#include "wave_writer.h"
 
 // What the plot's input panel shows: the file played and how the render began.
 struct PlottedInput {
@@ -52,7 +52,9 @@ class RenderOutputs {
   const RenderOptions& options_;
   std::ostream& out_;
   std::vector<std::unique_ptr<PendingFile>> pending_;
-  DescriptorStream device_;  // an output that is a device or a pipe
+  DescriptorStream device_;    // an output that is a device or a pipe
+  DescriptorStream waveFile_;  // the WAVE output's temporary file
+  std::ostream* waveStream_ = nullptr;  // whichever of the streams the WAVE output goes to
   std::unique_ptr<WaveWriter> wave_;
   DescriptorStream csvFile_;  // the CSV's temporary file
   std::unique_ptr<PositionCsv> csv_;

@@ -1,33 +1,33 @@
 #include "wave_outline.h"
 
-#include "sound_file.h"
+#include <algorithm>
 
-namespace {
-
-constexpr sf_count_t kFramesPerRead = 4096;
-
-}  // namespace
+#include "byte_order.h"
+#include "wave_file.h"
+#include "wave_result_text.h"
 
 bool readStereoOutline(const std::string& path, int columns, StereoOutline& outline,
                        std::string& error) {
-  SF_INFO info{};
-  SoundFile file = openSoundFile(path, SFM_READ, info, error);
-  if (file == nullptr) return false;
-  EnvelopeBuilder left(info.frames, columns);
-  EnvelopeBuilder right(info.frames, columns);
-  const int rightChannel = info.channels > 1 ? 1 : 0;
-  std::vector<float> frames(static_cast<size_t>(kFramesPerRead * info.channels));
-  std::vector<float> channel[2];
-  sf_count_t read = 0;
-  while ((read = sf_readf_float(file.get(), frames.data(), kFramesPerRead)) > 0) {
-    for (int c = 0; c < 2; ++c) {
-      channel[c].resize(static_cast<size_t>(read));
-      const int source = c == 0 ? 0 : rightChannel;
-      for (sf_count_t i = 0; i < read; ++i) channel[c][i] = frames[i * info.channels + source];
-    }
-    left.add(channel[0].data(), channel[0].size());
-    right.add(channel[1].data(), channel[1].size());
+  WaveFile wave;
+  const int32_t result = wave.open(path.c_str());
+  if (result != WAVE_OK) {
+    error = path + " " + waveResultText(result);
+    return false;
   }
-  outline = {left.ranges(), right.ranges(), info.frames, info.channels == 1};
+  const int32_t frames = wave.countFrames();
+  EnvelopeBuilder left(frames, columns);
+  EnvelopeBuilder right(frames, columns);
+  float channel[2][WaveFile::kBufferedFrames];
+  wave.seekFrame(0);
+  for (int32_t done = 0; done < frames;) {
+    const int32_t read =
+        wave.read(channel[0], channel[1], std::min(WaveFile::kBufferedFrames, frames - done));
+    if (read <= 0) break;
+    left.add(channel[0], static_cast<size_t>(read));
+    right.add(channel[1], static_cast<size_t>(read));
+    done += read;
+  }
+  const bool mono = loadLe16(wave.formatChunk() + FMT_CHANNELS) == 1;
+  outline = {left.ranges(), right.ranges(), frames, mono};
   return true;
 }
