@@ -27,13 +27,19 @@ class InputSignal {
   void setRuns(std::vector<SignalRun> runs, double heldVolts);
   float resting() const { return resting_; }
 
-  float at(int64_t sample) const;
+  // Asked mostly in order, where most stretches hold one value: the stretch last found to
+  // hold answers without a search.
+  float at(int64_t sample) const {
+    return sample >= heldFrom_ && sample < heldEnd_ ? heldValue_ : lookUp(sample);
+  }
   // Samples from..from+count-1 (from at least 0) into out, each as at() gives it: a run
   // that holds is written without working out each sample.
   void fill(int64_t from, int32_t count, float* out) const;
 
  private:
+  float lookUp(int64_t sample) const;
   float fromRuns(int64_t sample) const;
+  float holding(int64_t from, int64_t end, float value) const;
   size_t runHolding(int64_t sample) const;
 
   float resting_;
@@ -42,4 +48,8 @@ class InputSignal {
   bool hasRuns_ = false;
   float held_ = 0.0f;
   mutable size_t run_ = 0;  // where the last sample was found; samples are mostly asked in order
+  // The stretch [heldFrom_, heldEnd_) last found to hold heldValue_; empty before one is.
+  mutable int64_t heldFrom_ = 0;
+  mutable int64_t heldEnd_ = 0;
+  mutable float heldValue_ = 0.0f;
 };

@@ -1,5 +1,8 @@
 #include "status_deriver.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "module_abi.h"
 
 std::optional<int32_t> StatusDeriver::step(float previous, float current, float next) {
@@ -18,7 +21,18 @@ int32_t StatusDeriver::nextDeparture(float before, const float* samples, int32_t
     if ((samples[0] != before) != running) return 0;
     from = 1;
   }
-  for (int32_t i = from; i < count; ++i) {
+  // A block that holds one value, as most do, is passed over a span at a time, by comparing
+  // its bytes with the value the span must hold; where they differ, sample by sample. Equal
+  // bits are equal numbers, and nothing equals not-a-number, which is left to the samples.
+  constexpr int32_t kSpan = 16;
+  int32_t i = from;
+  const float held = i < count ? samples[i - 1] : 0.0f;
+  if (!running && held == held) {
+    float span[kSpan];
+    std::fill(span, span + kSpan, held);
+    while (i + kSpan <= count && std::memcmp(samples + i, span, sizeof span) == 0) i += kSpan;
+  }
+  for (; i < count; ++i) {
     if ((samples[i] != samples[i - 1]) != running) return i;
   }
   return count;

@@ -148,15 +148,22 @@ TEST(DerivingStatusesBlockByBlock, SendsWhatSampleBySampleWouldWhereverTheBlocks
                                                                   {Kind::Pulse, 1.6, 0.3, -3}},
                                                                  0.0f)},
       {"a constant away from the resting value", timelineSignal({{Kind::Step, 0, 0, 3}}, 0.0f)},
+      {"steps and a ramp far into a long block", timelineSignal({{Kind::Step, 3.3, 0, 1},
+                                                                 {Kind::Step, 4.7, 0, 2},
+                                                                 {Kind::Ramp, 5.9, 0, 4},
+                                                                 {Kind::Pulse, 6.4, 0.1, 1}},
+                                                                0.0f)},
       {"a ramp so slow that samples repeat", timelineSignal({{Kind::Ramp, 2.0, 0, 1e-6}}, 0.0f)},
       {"a square wave at the highest rate", sampledSignal({0, 1, 0, 1, 0, 1, 1, 0, 0}, 0.0f)},
       {"zero of either sign and not-a-number, which never equals itself",
        sampledSignal({0.0f, -0.0f, nan, nan, 1, 1, nan, 0, -0.0f}, 0.0f)},
   };
+  // Short blocks, and blocks longer than the spans the search passes over whole.
+  const int32_t blockSizes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 33, 70};
   for (const auto& c : cases) {
-    const std::vector<StatusChange> expected = deriveStatusChanges(c.signal, 24);
-    for (int32_t blockSize = 1; blockSize <= 9; ++blockSize) {
-      EXPECT_EQ(derivedInBlocks(c.signal, 24, blockSize), expected)
+    const std::vector<StatusChange> expected = deriveStatusChanges(c.signal, 70);
+    for (const int32_t blockSize : blockSizes) {
+      EXPECT_EQ(derivedInBlocks(c.signal, 70, blockSize), expected)
           << c.what << ", blocks of " << blockSize;
     }
   }

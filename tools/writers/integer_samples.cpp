@@ -71,8 +71,35 @@ int32_t sampleFor(float value) {
 }
 
 // Samples are found a run at a time: the nearest in a loop the compiler can widen, the
-// few at full scale after it, and only then laid out byte by byte.
+// few at full scale after it, and only then laid out as the file holds them.
 constexpr int32_t kRun = 256;
+
+// Samples into their bytes, least significant first: four 3-byte samples at a time as
+// three 32-bit words, which the compiler stores whole.
+template <int kBytes>
+void layOut(const int32_t* samples, int32_t count, unsigned char* bytes) {
+  int32_t i = 0;
+  if (kBytes == 3) {
+    for (; i + 4 <= count; i += 4) {
+      const uint32_t a = static_cast<uint32_t>(samples[i]) & 0xFFFFFF;
+      const uint32_t b = static_cast<uint32_t>(samples[i + 1]) & 0xFFFFFF;
+      const uint32_t c = static_cast<uint32_t>(samples[i + 2]) & 0xFFFFFF;
+      const uint32_t d = static_cast<uint32_t>(samples[i + 3]);
+      const uint32_t words[3] = {a | b << 24, b >> 8 | c << 16, c >> 16 | d << 8};
+      for (int w = 0; w < 3; ++w) {
+        for (int k = 0; k < 4; ++k) {
+          bytes[3 * i + 4 * w + k] = static_cast<unsigned char>(words[w] >> (8 * k));
+        }
+      }
+    }
+  }
+  for (; i < count; ++i) {
+    const auto sample = static_cast<uint32_t>(samples[i]);
+    for (int b = 0; b < kBytes; ++b) {
+      bytes[kBytes * i + b] = static_cast<unsigned char>(sample >> (8 * b));
+    }
+  }
+}
 
 template <int kBits>
 void packRun(const float* left, const float* right, int32_t length, unsigned char* bytes) {
@@ -83,18 +110,15 @@ void packRun(const float* left, const float* right, int32_t length, unsigned cha
     values[2 * i + 1] = right[i];
   }
   for (int32_t i = 0; i < 2 * length; ++i) samples[i] = nearestSample<kBits>(values[i]);
-  for (int32_t i = 0; i < 2 * length; ++i) {
+  // Whether any value is at full scale, without a branch a value: most runs hold none.
+  int32_t fullScale = 0;
+  for (int32_t i = 0; i < 2 * length; ++i) fullScale |= mayReadBackFurtherOut<kBits>(values[i]);
+  for (int32_t i = 0; fullScale != 0 && i < 2 * length; ++i) {
     if (mayReadBackFurtherOut<kBits>(values[i])) {
       samples[i] = readingBack<kBits>(values[i], samples[i]);
     }
   }
-  constexpr int kBytes = kBits / 8;
-  for (int32_t i = 0; i < 2 * length; ++i) {
-    const auto sample = static_cast<uint32_t>(samples[i]);
-    for (int b = 0; b < kBytes; ++b) {
-      bytes[kBytes * i + b] = static_cast<unsigned char>(sample >> (8 * b));
-    }
-  }
+  layOut<kBits / 8>(samples, 2 * length, bytes);
 }
 
 template <int kBits>
