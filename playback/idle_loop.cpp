@@ -9,7 +9,7 @@ constexpr int64_t kSleepMargin = 1000;
 }  // namespace
 
 void PlaybackModule::processIdle(int32_t startOffset, int32_t sampleCount) {
-  if (!buffersConnected()) return;
+  if (!buffers.connected()) return;
   // Chosen on every block, so a change of Repeat is followed without a status change.
   if (settings.repeat == 0) {
     processPlay(startOffset, sampleCount);

@@ -4,14 +4,11 @@
 
 #include <cstdint>
 
+#include "block_buffers.h"
 #include "module_base.h"
 #include "pitch_table.h"
 #include "play_state.h"
 #include "sample_window.h"
-
-namespace playback {
-struct BlockBuffers;
-}  // namespace playback
 
 // Pin indices, in the order the host counts them.
 enum PlaybackPin : int32_t {
@@ -57,16 +54,7 @@ class PlaybackModule : public ModuleBase {
   static void QUORREL_CDECL processIdleEntry(void* instance, int32_t startOffset, int32_t count);
 
   // Written by the host through the addresses handed out in getPinProperties.
-  float* gateIn = nullptr;
-  float* rewindIn = nullptr;
-  float* filePosIn = nullptr;
-  float* startAdjIn = nullptr;
-  float* endAdjIn = nullptr;
-  float* pitchIn = nullptr;
-  float* outLeft = nullptr;
-  float* outRight = nullptr;
-  float* filePosOut = nullptr;
-  float* playLengthOut = nullptr;
+  playback::BlockBuffers buffers;
 
   PlayState state;
   PlaySettings settings;
@@ -83,7 +71,6 @@ class PlaybackModule : public ModuleBase {
   void alignIncrementWithDirection();
   void chooseProcessFunction();
   void declareOutputs(int32_t status);
-  bool buffersConnected() const;
 
   // The play loops' shared body (sample_loop.h, steady_play.h): Repeat Off and On differ in
   // three steps.

@@ -1,4 +1,6 @@
 // The sixteen pins as the host sees them.
+#include <iterator>
+
 #include "playback_module.h"
 
 namespace {
@@ -15,25 +17,28 @@ struct PinRow {
 
 #define FIELD(name) [](PlaybackModule& m) -> void* { return &m.name; }
 
-const PinRow kPins[PLAYBACK_PIN_COUNT] = {
-    {"Gate", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(gateIn)},
-    {"Rewind", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(rewindIn)},
+// One row per pin, in the order of the pin enum.
+const PinRow kPins[] = {
+    {"Gate", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(buffers.gate)},
+    {"Rewind", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(buffers.rewind)},
     {"Wave File in", PIN_INPUT, DT_TEXT, nullptr, "wav", PIN_FLAG_FILE_NAME, FIELD(fileName)},
-    {"File Pos", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(filePosIn)},
-    {"Start Adj", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(startAdjIn)},
-    {"End Adj", PIN_INPUT, DT_AUDIO, "10", nullptr, 0, FIELD(endAdjIn)},
-    {"Pitch", PIN_INPUT, DT_AUDIO, "5", nullptr, 0, FIELD(pitchIn)},
+    {"File Pos", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(buffers.filePos)},
+    {"Start Adj", PIN_INPUT, DT_AUDIO, "0", nullptr, 0, FIELD(buffers.startAdj)},
+    {"End Adj", PIN_INPUT, DT_AUDIO, "10", nullptr, 0, FIELD(buffers.endAdj)},
+    {"Pitch", PIN_INPUT, DT_AUDIO, "5", nullptr, 0, FIELD(buffers.pitch)},
     {"Direction", PIN_INPUT, DT_ENUM, "0", "Fwd,Rev", 0, FIELD(settings.direction)},
     {"Repeat", PIN_INPUT, DT_ENUM, "1", "Off,On", 0, FIELD(settings.repeat)},
     {"Use File Loop", PIN_INPUT, DT_ENUM, "0", "Off,On", 0, FIELD(settings.useFileLoop)},
     {"Rewind Mode", PIN_INPUT, DT_ENUM, "0", "Full,File Pos", 0, FIELD(settings.rewindMode)},
     {"Gate Mode", PIN_INPUT, DT_ENUM, "0", "Off/On,Trigger", 0, FIELD(settings.gateMode)},
-    {"Output L", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(outLeft)},
-    {"Output R", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(outRight)},
-    {"File Pos", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(filePosOut)},
-    {"Play Length (ms)", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(playLengthOut)},
+    {"Output L", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(buffers.left)},
+    {"Output R", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(buffers.right)},
+    {"File Pos", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(buffers.posOut)},
+    {"Play Length (ms)", PIN_OUTPUT, DT_AUDIO, nullptr, nullptr, 0, FIELD(buffers.lengthOut)},
 };
 #undef FIELD
+// A pin in the enum without its row here, or a row without its pin, stops the build.
+static_assert(std::size(kPins) == PLAYBACK_PIN_COUNT, "one row per pin");
 
 }  // namespace
 

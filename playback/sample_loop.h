@@ -62,12 +62,8 @@ inline bool PlaybackModule::takeSample(PlayState& s, const PlaySettings& f,
 template <bool kRepeat>
 void PlaybackModule::playBlock(int32_t startOffset, int32_t sampleCount) {
   // A negative offset would address memory before the host's buffers.
-  if (sampleCount <= 0 || startOffset < 0 || !buffersConnected()) return;
-  const playback::BlockBuffers b{gateIn + startOffset,     rewindIn + startOffset,
-                                 filePosIn + startOffset,  startAdjIn + startOffset,
-                                 endAdjIn + startOffset,   pitchIn + startOffset,
-                                 outLeft + startOffset,    outRight + startOffset,
-                                 filePosOut + startOffset, playLengthOut + startOffset};
+  if (sampleCount <= 0 || startOffset < 0 || !buffers.connected()) return;
+  const playback::BlockBuffers b = buffers.from(startOffset);
   PlayState s = state;
   const PlaySettings f = settings;
   for (int32_t i = 0; i < sampleCount;) {

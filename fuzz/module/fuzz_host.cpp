@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "fp_control.h"
 #include "sentinel.h"
@@ -17,10 +16,6 @@ constexpr const char* kInputNames[kAudioInputs] = {"Gate",      "Rewind",  "File
                                                    "Start Adj", "End Adj", "Pitch"};
 constexpr const char* kListNames[kListPins] = {"Direction", "Repeat", "Use File Loop",
                                                "Rewind Mode", "Gate Mode"};
-constexpr const char* kOutputNames[kOutputs] = {"Output L", "Output R", "File Pos",
-                                                "Play Length (ms)"};
-constexpr int32_t kLeft = 0;
-constexpr int32_t kRight = 1;
 // Guards against a module that never stops describing pins.
 constexpr int32_t kMostPins = 256;
 
@@ -97,13 +92,22 @@ void FuzzHost::findPins() {
     inputPins_[i] = pinNamed(kInputNames[i], PIN_INPUT, DT_AUDIO);
   }
   for (int i = 0; i < kListPins; ++i) listPins_[i] = pinNamed(kListNames[i], PIN_INPUT, DT_ENUM);
-  for (int i = 0; i < kOutputs; ++i) {
-    outputPins_[i] = pinNamed(kOutputNames[i], PIN_OUTPUT, DT_AUDIO);
-  }
   filePin_ = pinNamed("Wave File in", PIN_INPUT, DT_TEXT);
   for (size_t pin = 0; pin < host_.pins().size(); ++pin) {
-    if (host_.pins()[pin].direction == PIN_INPUT) everyInput_.push_back(static_cast<int32_t>(pin));
+    const PinInfo& info = host_.pins()[pin];
+    if (info.direction == PIN_INPUT) everyInput_.push_back(static_cast<int32_t>(pin));
+    if (info.direction == PIN_OUTPUT && info.datatype == DT_AUDIO) {
+      outputPins_.push_back(static_cast<int32_t>(pin));
+    }
   }
+  const auto positionOf = [this](const char* name) {
+    const int32_t pin = pinNamed(name, PIN_OUTPUT, DT_AUDIO);
+    return static_cast<size_t>(std::find(outputPins_.begin(), outputPins_.end(), pin) -
+                               outputPins_.begin());
+  };
+  left_ = positionOf("Output L");
+  right_ = positionOf("Output R");
+  outputs_.resize(outputPins_.size());
 }
 
 // Every pin gets what a host gives it: a buffer of its own for an audio pin, the chosen item
@@ -115,7 +119,7 @@ void FuzzHost::connectPins() {
     inputs_[i].assign(length, 0.0f);
     bound = bound && host_.setVariable(inputPins_[i], inputs_[i].data());
   }
-  for (int i = 0; i < kOutputs; ++i) {
+  for (size_t i = 0; i < outputPins_.size(); ++i) {
     outputs_[i].assign(length, 0.0f);
     bound = bound && host_.setVariable(outputPins_[i], outputs_[i].data());
   }
@@ -126,7 +130,7 @@ void FuzzHost::connectPins() {
 }
 
 bool FuzzHost::isOutput(int32_t pin) const {
-  return std::find(std::begin(outputPins_), std::end(outputPins_), pin) != std::end(outputPins_);
+  return std::find(outputPins_.begin(), outputPins_.end(), pin) != outputPins_.end();
 }
 
 void FuzzHost::sendStatus(int32_t pin, int32_t status) {
@@ -168,7 +172,8 @@ void FuzzHost::process(const std::vector<int32_t>& calls) {
 }
 
 void FuzzHost::expectSameOutputsAs(const FuzzHost& twin, int32_t block) const {
-  for (int32_t k = 0; k < kOutputs; ++k) {
+  if (twin.outputPins_ != outputPins_) std::abort();
+  for (size_t k = 0; k < outputs_.size(); ++k) {
     const std::vector<float>& ours = outputs_[k];
     const std::vector<float>& theirs = twin.outputs_[k];
     for (size_t s = 0; s < ours.size(); ++s) {
@@ -215,7 +220,7 @@ void FuzzHost::checkOutputs(int32_t start, int32_t writtenTo, int32_t checkedTo)
       if (isSentinel(buffer[static_cast<size_t>(s)]) != (s >= writtenTo)) std::abort();
     }
   }
-  for (int32_t k : {kLeft, kRight}) {
+  for (size_t k : {left_, right_}) {
     for (int32_t s = start; s < writtenTo; ++s) {
       const float sample = outputs_[k][static_cast<size_t>(s)];
       if (!std::isfinite(sample) || std::fabs(sample) > kLargestOutput) std::abort();

@@ -16,8 +16,6 @@
 #include "module_library.h"
 #include "scratch_files.h"
 
-constexpr int kOutputs = 4;  // Output L, Output R, File Pos, Play Length (ms)
-
 class FuzzHost : private HostAnswers {
  public:
   // Makes and opens an instance, connects every pin and loads the input's WAVE file, under
@@ -57,14 +55,17 @@ class FuzzHost : private HostAnswers {
   const HostSetup setup_;
   const ScratchFiles& files_;
   BareHost host_{*this};
-  // Pins by what they carry: the inputs in the script's order, its lists, and the outputs.
+  // Pins by what they carry: the inputs in the script's order, its lists, and every audio
+  // output the module describes, in its order, of which two are the sound.
   int32_t inputPins_[kAudioInputs] = {};
   int32_t listPins_[kListPins] = {};
-  int32_t outputPins_[kOutputs] = {};
+  std::vector<int32_t> outputPins_;
+  size_t left_ = 0;
+  size_t right_ = 0;
   int32_t filePin_ = -1;
   std::vector<int32_t> everyInput_;  // every input pin, in the module's order
   std::vector<float> inputs_[kAudioInputs];
-  std::vector<float> outputs_[kOutputs];
+  std::vector<std::vector<float>> outputs_;
   const char* resolvedPath_ = "";
   int32_t clock_ = 0;
   bool sleeping_ = false;

@@ -6,23 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "block_buffers.h"
 #include "sse2.h"
 
 namespace playback {
-
-// The block's ten buffers, each addressed from the block's start offset.
-struct BlockBuffers {
-  const float* gate;
-  const float* rewind;
-  const float* filePos;
-  const float* startAdj;
-  const float* endAdj;
-  const float* pitch;
-  float* left;
-  float* right;
-  float* posOut;
-  float* lengthOut;
-};
 
 // The first sample in [from, end) whose inputs are not all the same as those of the sample
 // before it, or end. `from` is at least 1. The same means equal (so NaN never is) and of the

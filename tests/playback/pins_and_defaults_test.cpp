@@ -34,22 +34,23 @@ const ExpectedPin kExpected[PLAYBACK_PIN_COUNT] = {
 };
 
 void* boundField(PlaybackModule& m, int32_t index) {
-  void* const fields[PLAYBACK_PIN_COUNT] = {&m.gateIn,
-                                            &m.rewindIn,
+  playback::BlockBuffers& b = m.buffers;
+  void* const fields[PLAYBACK_PIN_COUNT] = {&b.gate,
+                                            &b.rewind,
                                             &m.fileName,
-                                            &m.filePosIn,
-                                            &m.startAdjIn,
-                                            &m.endAdjIn,
-                                            &m.pitchIn,
+                                            &b.filePos,
+                                            &b.startAdj,
+                                            &b.endAdj,
+                                            &b.pitch,
                                             &m.settings.direction,
                                             &m.settings.repeat,
                                             &m.settings.useFileLoop,
                                             &m.settings.rewindMode,
                                             &m.settings.gateMode,
-                                            &m.outLeft,
-                                            &m.outRight,
-                                            &m.filePosOut,
-                                            &m.playLengthOut};
+                                            &b.left,
+                                            &b.right,
+                                            &b.posOut,
+                                            &b.lengthOut};
   return fields[index];
 }
 
@@ -123,8 +124,9 @@ TEST_F(PinTable, AFreshInstanceHoldsItsDefaults) {
   EXPECT_EQ(m.state.playPos, 0.0);
   EXPECT_FALSE(m.state.playing);
   EXPECT_EQ(m.window.waveFile, nullptr);
-  EXPECT_EQ(m.gateIn, nullptr);
-  EXPECT_EQ(m.playLengthOut, nullptr);
+  EXPECT_FALSE(m.buffers.connected());
+  EXPECT_EQ(m.buffers.gate, nullptr);
+  EXPECT_EQ(m.buffers.lengthOut, nullptr);
   EXPECT_STREQ(m.resolvedPath, "");
   EXPECT_EQ(m.record()->processEntry, &ModuleBase::processNone);
   EXPECT_TRUE(host.calls.empty());

@@ -31,10 +31,10 @@ void LoopFixture::connect(int32_t length) {
   const float defaults[kInputs] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f};
   for (int32_t i = 0; i < kInputs; ++i) inputs[i].assign(static_cast<size_t>(length), defaults[i]);
   for (auto& output : outputs) output.assign(static_cast<size_t>(length), kUnwritten);
-  float** const in[kInputs] = {&module->gateIn,     &module->rewindIn, &module->filePosIn,
-                               &module->startAdjIn, &module->endAdjIn, &module->pitchIn};
-  float** const out[kOutputs] = {&module->outLeft, &module->outRight, &module->filePosOut,
-                                 &module->playLengthOut};
+  playback::BlockBuffers& b = module->buffers;
+  const float** const in[kInputs] = {&b.gate,     &b.rewind, &b.filePos,
+                                     &b.startAdj, &b.endAdj, &b.pitch};
+  float** const out[kOutputs] = {&b.left, &b.right, &b.posOut, &b.lengthOut};
   for (int32_t i = 0; i < kInputs; ++i) *in[i] = inputs[i].data();
   for (int32_t i = 0; i < kOutputs; ++i) *out[i] = outputs[i].data();
 }

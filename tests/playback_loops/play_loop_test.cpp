@@ -1,6 +1,7 @@
 // Play with Repeat Off: gate, rewind, file position, range, pitch and the four outputs,
 // and what a host may hand the loops that it should not.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "fp_control.h"
@@ -334,21 +335,21 @@ TEST_F(PlayLoop, AHostileBlockShapeChangesNothing) {
   }
 }
 
+// Each audio pin's buffer in turn, as the pin table binds it.
 TEST_F(PlayLoop, WhileABufferIsUnconnectedNoLoopDoesAnything) {
-  float* PlaybackModule::*const buffers[] = {
-      &PlaybackModule::gateIn,       &PlaybackModule::rewindIn, &PlaybackModule::filePosIn,
-      &PlaybackModule::startAdjIn,   &PlaybackModule::endAdjIn, &PlaybackModule::pitchIn,
-      &PlaybackModule::outLeft,      &PlaybackModule::outRight, &PlaybackModule::filePosOut,
-      &PlaybackModule::playLengthOut};
   const ProcessEntry loops[] = {&PlaybackModule::processPlayEntry,
                                 &PlaybackModule::processRepeatEntry,
                                 &PlaybackModule::processIdleEntry};
-  for (float* PlaybackModule::*buffer : buffers) {
+  for (int32_t pin = 0; pin < PLAYBACK_PIN_COUNT; ++pin) {
     for (const ProcessEntry loop : loops) {
       start(100, 4);
+      PinInfo info{};
+      ASSERT_TRUE(module->getPinProperties(pin, &info));
+      if (info.datatype != DT_AUDIO) break;
       set(GATE, 0.0f);  // silence, so the idle loop would otherwise count towards sleep
       module->state.idleCount = 5000;
-      module->*buffer = nullptr;
+      float* const unconnected = nullptr;
+      std::memcpy(info.variableAddress, &unconnected, sizeof unconnected);
       clearCalls();
       loop(module, 0, 4);
       for (const auto& output : outputs) EXPECT_EQ(output[0], kUnwritten);

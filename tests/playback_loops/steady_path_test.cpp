@@ -1,12 +1,13 @@
 // A block played in one call runs its stretches of repeated inputs on the loops' short
 // path; played one sample per call, every sample takes every step. Both must give the same
 // outputs and leave the same state, to the bit, whatever the inputs and settings.
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "loop_fixture.h"
+#include "play_state_bits.h"
 #include "test_wav.h"
 
 namespace {
@@ -24,19 +25,28 @@ struct Case {
   float hostRate = 44100.0f;
 };
 
-// Everything a block leaves behind that the host or a later block can see.
+// Everything a block leaves behind that the host or a later block can see: every audio
+// output the module describes, in the order of its pins, and the whole play state.
 struct Played {
-  std::vector<float> outputs[4];
-  double playPos;
-  float state[6];
-  int32_t counts[4];
-  bool playing;
+  std::vector<std::vector<float>> outputs;
+  PlayState state;
+  float posScale;
+  int32_t counts[3];
   ProcessEntry entry;
 };
 
-template <typename T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+// The samples of each audio output pin, read through the address the pin's row binds.
+std::vector<std::vector<float>> outputsOf(PlaybackModule& module, int32_t length) {
+  std::vector<std::vector<float>> outputs;
+  for (int32_t pin = 0; pin < PLAYBACK_PIN_COUNT; ++pin) {
+    PinInfo info{};
+    EXPECT_TRUE(module.getPinProperties(pin, &info));
+    if (info.direction != PIN_OUTPUT || info.datatype != DT_AUDIO) continue;
+    const float* buffer = *static_cast<float* const*>(info.variableAddress);
+    EXPECT_NE(buffer, nullptr) << "output pin " << pin;
+    if (buffer != nullptr) outputs.emplace_back(buffer, buffer + length);
+  }
+  return outputs;
 }
 
 class SteadyPath : public LoopFixture {
@@ -63,19 +73,11 @@ class SteadyPath : public LoopFixture {
     } else {
       for (int32_t i = 0; i < c.length; ++i) block(i, 1);
     }
-    Played p{};
-    for (int32_t k = 0; k < kOutputs; ++k) p.outputs[k] = outputs[k];
-    p.playPos = module->state.playPos;
-    const float state[6] = {module->state.startPos,   module->state.endPos,
-                            module->state.playLength, module->state.lengthScale,
-                            module->state.increment,  module->window.posScale};
-    std::memcpy(p.state, state, sizeof state);
-    const int32_t counts[4] = {module->state.idleCount, module->window.frameCount,
-                               module->window.windowFirst, module->window.windowEnd};
-    std::memcpy(p.counts, counts, sizeof counts);
-    p.playing = module->state.playing;
-    p.entry = module->currentProcess().entry;
-    return p;
+    return {outputsOf(*module, c.length),
+            module->state,
+            module->window.posScale,
+            {module->window.frameCount, module->window.windowFirst, module->window.windowEnd},
+            module->currentProcess().entry};
   }
 };
 
@@ -185,20 +187,18 @@ TEST_F(SteadyPath, ABlockInOneCallMatchesTheSameBlockPlayedSampleBySample) {
     SCOPED_TRACE(c.name);
     const Played whole = play(c, true);
     const Played single = play(c, false);
-    for (int32_t k = 0; k < kOutputs; ++k) {
+    ASSERT_EQ(whole.outputs.size(), single.outputs.size());
+    for (size_t k = 0; k < whole.outputs.size(); ++k) {
       for (size_t i = 0; i < whole.outputs[k].size(); ++i) {
         ASSERT_TRUE(sameBits(whole.outputs[k][i], single.outputs[k][i]))
             << "output " << k << " at sample " << i << ": " << whole.outputs[k][i] << " where "
             << single.outputs[k][i] << " sample by sample";
       }
     }
-    EXPECT_TRUE(sameBits(whole.playPos, single.playPos)) << whole.playPos << " " << single.playPos;
-    for (int32_t k = 0; k < 6; ++k) {
-      EXPECT_TRUE(sameBits(whole.state[k], single.state[k]))
-          << "state " << k << ": " << whole.state[k] << " " << single.state[k];
-    }
-    for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(whole.counts[k], single.counts[k]) << k;
-    EXPECT_EQ(whole.playing, single.playing);
+    EXPECT_EQ(firstDifference(whole.state, single.state), -1)
+        << "the state " << whole.state << "where sample by sample " << single.state;
+    EXPECT_TRUE(sameBits(whole.posScale, single.posScale));
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(whole.counts[k], single.counts[k]) << k;
     EXPECT_EQ(whole.entry, single.entry);
   }
 }
