@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+float signalOf(double volts) { return static_cast<float>(volts / 10.0); }
+
 namespace {
 
 constexpr int64_t kEver = std::numeric_limits<int64_t>::max();
-
-float signalOf(double volts) { return static_cast<float>(volts / 10.0); }
 
 bool contains(const SignalRun& run, int64_t sample) {
   return sample >= run.from && sample - run.from < run.span;

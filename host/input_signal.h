@@ -17,6 +17,9 @@ struct SignalRun {
   bool ramp;
 };
 
+// What a host feeds for `volts`: a tenth of them, in signal units.
+float signalOf(double volts);
+
 class InputSignal {
  public:
   explicit InputSignal(float resting = 0.0f) : resting_(resting) {}

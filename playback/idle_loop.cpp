@@ -1,5 +1,6 @@
 // While no input streams: go on playing, and let the host put the module to sleep once
 // the output has been silent for more than a block plus 1000 samples.
+#include "play_rules.h"
 #include "playback_module.h"
 
 namespace {
@@ -11,10 +12,10 @@ constexpr int64_t kSleepMargin = 1000;
 void PlaybackModule::processIdle(int32_t startOffset, int32_t sampleCount) {
   if (!buffers.connected()) return;
   // Chosen on every block, so a change of Repeat is followed without a status change.
-  if (settings.repeat == 0) {
-    processPlay(startOffset, sampleCount);
-  } else {
+  if (playback::repeats(settings)) {
     processRepeat(startOffset, sampleCount);
+  } else {
+    processPlay(startOffset, sampleCount);
   }
   // The current block size, not the one taken at open; wide, whatever the host gave.
   const int64_t limit = int64_t{getBlockSize()} + kSleepMargin;

@@ -6,6 +6,8 @@
 
 constexpr int32_t kPitchTableSize = 513;
 constexpr int32_t kPitchStepsPerUnit = 256;
+// The Pitch of entry 384, at which a file plays at its recorded speed.
+constexpr float kRecordedPitch = 0.5f;
 
 // The one table that every instance reads and none owns: built on the first call, under
 // that caller's floating-point state, and never changed or freed after it. The language

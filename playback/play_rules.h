@@ -23,6 +23,9 @@ constexpr float kSeamFrames = 1000.0f;
 constexpr float kSeamFloor = 0.75f;
 constexpr float kSeamSlope = 0.00025f;
 
+// Any choice but the first of the Repeat list repeats.
+inline bool repeats(const PlaySettings& f) { return f.repeat != 0; }
+
 // A silent output sample; saturates rather than wrap on a host that never stops.
 inline void countSilent(PlayState& s) {
   if (s.idleCount < INT32_MAX) ++s.idleCount;

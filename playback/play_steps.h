@@ -44,14 +44,24 @@ inline void takeGate(PlayState& s, const PlaySettings& f, float gate) {
   s.prevGate = gate;
 }
 
-// Runs only when Pitch moves. The index is checked in floating point before truncation,
-// so NaN, infinities and huge values keep the previous step instead of indexing wildly;
-// x in (-1, 0) truncates to 0 and extrapolates below the table's first entry.
+// Where a Pitch falls in the table, in entries.
+inline float pitchIndex(float pitch) {
+  return (pitch + 1.0f) * static_cast<float>(kPitchStepsPerUnit);
+}
+
+// The index is checked in floating point before truncation, so NaN, infinities and huge
+// values keep the previous step instead of indexing wildly; x in (-1, 0) truncates to 0 and
+// extrapolates below the table's first entry.
+inline bool inPitchTable(float x) {
+  return x > -1.0f && x < static_cast<float>(kPitchTableSize - 1);
+}
+
+// Runs only when Pitch moves.
 inline void lookupPitch(PlayState& s, const PlaySettings& f, float pitch, const float* table) {
   if (pitch == s.prevPitch) return;
   s.prevPitch = pitch;
-  const float x = (pitch + 1.0f) * static_cast<float>(kPitchStepsPerUnit);
-  if (!(x > -1.0f && x < static_cast<float>(kPitchTableSize - 1))) return;
+  const float x = pitchIndex(pitch);
+  if (!inPitchTable(x)) return;
   const auto i = static_cast<int32_t>(x);
   const float fraction = x - static_cast<float>(i);
   const float factor = table[i] + (table[i + 1] - table[i]) * fraction;

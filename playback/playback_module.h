@@ -68,12 +68,11 @@ class PlaybackModule : public ModuleBase {
 
  private:
   void loadFile();
-  void alignIncrementWithDirection();
   void chooseProcessFunction();
   void declareOutputs(int32_t status);
 
   // The play loops' shared body (sample_loop.h, steady_play.h): Repeat Off and On differ in
-  // three steps.
+  // three steps (play_sample.h).
   template <bool kRepeat>
   void playBlock(int32_t startOffset, int32_t sampleCount);
   template <bool kRepeat>
@@ -81,9 +80,4 @@ class PlaybackModule : public ModuleBase {
   template <bool kRepeat>
   int32_t playSteady(PlayState& s, const PlaySettings& f, const playback::BlockBuffers& b,
                      int32_t from, int32_t end);
-  template <bool kRepeat>
-  void playSample(PlayState& s, const PlaySettings& f, float pitch, float filePos, float& left,
-                  float& right);
-  template <bool kRepeat>
-  void silentSample(PlayState& s, const PlaySettings& f, float filePos, float& left, float& right);
 };

@@ -1,6 +1,8 @@
 // Opening an instance, loading files and choosing the process function.
 #include <new>
 
+#include "load_steps.h"
+#include "play_rules.h"
 #include "playback_module.h"
 #include "wave_file.h"
 
@@ -18,7 +20,7 @@ void PlaybackModule::open() {
 
 void PlaybackModule::onPinStatusChange(ModulePin* pin) {
   if (pin->index == PIN_WAVE_FILE) loadFile();
-  if (pin->index == PIN_DIRECTION) alignIncrementWithDirection();
+  if (pin->index == PIN_DIRECTION) playback::alignIncrementWithDirection(state, settings);
   chooseProcessFunction();
   declareOutputs(STREAM_RUN);
 }
@@ -29,43 +31,20 @@ void PlaybackModule::loadFile() {
            reinterpret_cast<intptr_t>(resolvedPath));
   resolvedPath[kResolvedPathSize - 1] = '\0';  // whatever the host wrote, the path ends here
 
-  state.playPos = 0.0;
-  state.playing = false;
-  settings.lastFrame = 0.0f;
-  state.prevPitch = 0.0f;
+  playback::startLoad(state, settings);
 
   // A reader that fails to open stays until the next load, as one that opens does.
   window.waveFile.reset(new (std::nothrow) WaveFile());
   WaveFile* const waveFile = window.waveFile.get();
   if (waveFile == nullptr || waveFile->open(resolvedPath) != WAVE_OK) return;
 
-  const int32_t frames = waveFile->countFrames();
-  window.setFrameCount(frames);
+  const playback::LoadedFile file{waveFile->countFrames(), waveFile->sampleRate(),
+                                  waveFile->loopStart(), waveFile->loopEnd()};
+  window.setFrameCount(file.frames);
   window.takeRefillFrames(waveFile->framesPerRefill());
-  if (frames > 1) settings.lastFrame = static_cast<float>(frames - 1);
-
-  const int32_t oldRate = fileRate;
-  fileRate = waveFile->sampleRate();
-  if (oldRate != fileRate) {
-    state.lengthScale =
-        static_cast<float>(static_cast<double>(oldRate) / fileRate * state.lengthScale);
-  }
-  settings.rateRatio = 1.0f;
-  if (settings.hostRate != 0.0f)
-    settings.rateRatio = static_cast<float>(fileRate) / settings.hostRate;
-
-  settings.loopStart = static_cast<float>(waveFile->loopStart());
-  settings.loopEnd = static_cast<float>(waveFile->loopEnd());
-  if (settings.loopEnd <= 0.0f) settings.loopEnd = settings.lastFrame;
-}
-
-// Only the sign moves; 0, NaN and unknown directions are left alone.
-void PlaybackModule::alignIncrementWithDirection() {
-  float& increment = state.increment;
-  if ((settings.direction == 1 && increment > 0.0f) ||
-      (settings.direction == 0 && increment < 0.0f)) {
-    increment = -increment;
-  }
+  const int32_t previousRate = fileRate;
+  fileRate = file.sampleRate;
+  playback::takeFile(state, settings, file, previousRate);
 }
 
 void PlaybackModule::chooseProcessFunction() {
@@ -77,7 +56,7 @@ void PlaybackModule::chooseProcessFunction() {
   if (highest < STREAM_RUN) {
     setProcessFunction(&processIdleEntry);
   } else {
-    setProcessFunction(settings.repeat != 0 ? &processRepeatEntry : &processPlayEntry);
+    setProcessFunction(playback::repeats(settings) ? &processRepeatEntry : &processPlayEntry);
   }
 }
 

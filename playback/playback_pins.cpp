@@ -1,8 +1,10 @@
-// The sixteen pins as the host sees them.
+#include "playback_pins.h"
+
 #include <iterator>
 
 #include "playback_module.h"
 
+namespace playback {
 namespace {
 
 struct PinRow {
@@ -12,10 +14,10 @@ struct PinRow {
   const char* defaultText;
   const char* extra;
   int32_t flags;
-  void* (*field)(PlaybackModule&);  // the instance's variable for the pin
+  void* (*field)(const PinVariables&);  // the variable for the pin
 };
 
-#define FIELD(name) [](PlaybackModule& m) -> void* { return &m.name; }
+#define FIELD(name) [](const PinVariables& v) -> void* { return &v.name; }
 
 // One row per pin, in the order of the pin enum.
 const PinRow kPins[] = {
@@ -42,11 +44,10 @@ static_assert(std::size(kPins) == PLAYBACK_PIN_COUNT, "one row per pin");
 
 }  // namespace
 
-// Writes only the fields a row has; the rest of the caller's record stays as it was.
-bool PlaybackModule::getPinProperties(int32_t index, PinInfo* info) {
+bool describePin(int32_t index, const PinVariables& variables, PinInfo* info) {
   if (index < 0 || index >= PLAYBACK_PIN_COUNT) return false;
   const PinRow& row = kPins[index];
-  info->variableAddress = row.field(*this);
+  info->variableAddress = row.field(variables);
   info->direction = row.direction;
   info->datatype = row.datatype;
   info->pinName = row.name;
@@ -54,4 +55,10 @@ bool PlaybackModule::getPinProperties(int32_t index, PinInfo* info) {
   if (row.extra != nullptr) info->datatypeExtra = row.extra;
   if (row.flags != 0) info->flags = row.flags;
   return true;
+}
+
+}  // namespace playback
+
+bool PlaybackModule::getPinProperties(int32_t index, PinInfo* info) {
+  return playback::describePin(index, {buffers, settings, fileName}, info);
 }

@@ -48,8 +48,7 @@ void SampleWindow::takeRefillFrames(int32_t frames) {
 
 playback::Fetched SampleWindow::fetchOutside(double position, bool forward, float& left,
                                              float& right) {
-  // Also the branch for NaN; the test in floating point keeps the truncation below in range.
-  if (!(position >= 0.0 && position < frameCount)) {
+  if (!playback::insideFile(position, frameCount)) {
     left = 0.0f;
     right = 0.0f;
     return playback::Fetched::kOutsideFile;

@@ -60,6 +60,12 @@ struct WindowView {
   }
 };
 
+// Whether a position lies in a file of `frameCount` frames, where a fetch finds a frame; NaN
+// lies in none. Tested in floating point, which keeps a truncation of it to a frame in range.
+inline bool insideFile(double position, int32_t frameCount) {
+  return position >= 0.0 && position < frameCount;
+}
+
 // What a fetch did besides writing the frame: the loops count idle samples from it, and
 // after kShortened read the frame count and posScale afresh.
 enum class Fetched : uint8_t {

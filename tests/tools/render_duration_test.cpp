@@ -135,6 +135,28 @@ TEST(DefaultDuration, ARenderInWhichNothingSoundsLastsOnePassOfTheFile) {
   }
 }
 
+// The default length follows this build's play rules whatever library renders, which a
+// library named with --module is warned of, unless --duration sets the length. In-process
+// the tool has no library beside it, so this build's own counts as another here; the
+// process tests name the one beside the program and are not warned.
+TEST(DefaultDuration, ALibraryNamedWithoutADurationIsWarnedOfWhoseRulesTheLengthFollows) {
+  const std::string input = rampWav(kFrames).writeTo(scratchPath("duration-module.wav"));
+  const struct {
+    std::vector<std::string> options;
+    bool warned;
+  } cases[] = {
+      {{"--module", QUORREL_LIBRARY_PATH}, true},
+      {{"--module", QUORREL_LIBRARY_PATH, "--duration", "0.01"}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {input, "-o", scratchPath("duration-module-out.wav")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun run = runTool(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, c.warned ? lengthWarning(QUORREL_LIBRARY_PATH) : "") << c.options.size();
+  }
+}
+
 TEST(DefaultDuration, StopsAtTheCapWithANote) {
   // At 1000 Hz and the lowest pitch, 2^-15 of the recorded speed, 200 frames would play
   // for some 6500 s.

@@ -103,8 +103,8 @@ TEST(RenderErrors, AModuleWithoutThePinsTheToolFeedsIsRefusedNamingThePin) {
   const ToolRun run =
       runTool({input, "-o", scratchPath("unused.wav"), "--module", OTHER_MODULE_PATH});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, std::string("quorrel-render: error: ") + OTHER_MODULE_PATH +
-                         ": the module has no output named 'Output L'\n");
+  EXPECT_EQ(run.err, lengthWarning(OTHER_MODULE_PATH) + "quorrel-render: error: " +
+                         OTHER_MODULE_PATH + ": the module has no output named 'Output L'\n");
 }
 
 // Files in the scratch folder that a render left under a temporary name, of outputs

@@ -9,14 +9,21 @@
 #include "sound_file.h"
 #include "test_wav.h"
 
+// What the tool warns of a library named with --module where it works the length out.
+std::string lengthWarning(const std::string& library) {
+  return "quorrel-render: warning: --module " + library +
+         ": without --duration the render's length follows this build's play rules, which that "
+         "library may not share\n";
+}
+
 ToolRun runTool(std::vector<std::string> args, const std::string& standardInput) {
   const auto given = [&](const char* option) {
     return std::find(args.begin(), args.end(), option) != args.end();
   };
-  // --info loads no library and takes no --module.
-  if (!given("--module") && !given("--info")) {
-    args.insert(args.end(), {"--module", QUORREL_LIBRARY_PATH});
-  }
+  // --info loads no library and takes no --module. The library named here is this build's,
+  // whose rules the length follows: the warning that it may not is the tool's alone to give.
+  const bool namesLibrary = !given("--module") && !given("--info");
+  if (namesLibrary) args.insert(args.end(), {"--module", QUORREL_LIBRARY_PATH});
   args.insert(args.begin(), "quorrel-render");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -26,6 +33,9 @@ ToolRun runTool(std::vector<std::string> args, const std::string& standardInput)
   run.exitCode = runRenderTool(static_cast<int>(argv.size()), argv.data(), in, out, err, false);
   run.out = out.str();
   run.err = err.str();
+  const std::string warning = lengthWarning(QUORREL_LIBRARY_PATH);
+  const size_t at = run.err.find(warning);
+  if (namesLibrary && at != std::string::npos) run.err.erase(at, warning.size());
   return run;
 }
 

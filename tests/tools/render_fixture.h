@@ -10,8 +10,12 @@
 #include "info_run.h"
 
 // The library under test is named unless the arguments name one themselves or ask for
-// --info; the tool's standard input holds standardInput.
+// --info, and then the tool's warning that the default length may not follow it is left out
+// of err; the tool's standard input holds standardInput.
 ToolRun runTool(std::vector<std::string> args, const std::string& standardInput = "");
+
+// The warning line the tool gives where --module names `library` without --duration.
+std::string lengthWarning(const std::string& library);
 
 // A path in the tests' temporary folder, with a prefix of this program's own.
 std::string scratchPath(const std::string& name);

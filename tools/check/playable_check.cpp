@@ -151,6 +151,10 @@ bool reachable(const std::string& path, PlayableFile& file) {
 
 }  // namespace
 
+playback::LoadedFile loadedFile(const PlayableFile& file) {
+  return {file.frames, static_cast<int32_t>(file.sampleRate), file.loopStart, file.loopEnd};
+}
+
 std::string loopTypeName(int32_t type) {
   static const char* const names[] = {"forward", "ping-pong", "backward"};
   return type >= 0 && type < 3 ? names[type] : "type " + std::to_string(type);

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "load_steps.h"
 #include "playable_file.h"
 #include "standard_input.h"
+
+// What the module's load reads of a file that plays.
+playback::LoadedFile loadedFile(const PlayableFile& file);
 
 // "forward", "ping-pong", "backward", or "type N" for a type the format does not name.
 std::string loopTypeName(int32_t type);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "aliasing_warning.h"
+#include "play_model.h"
 #include "playable_check.h"
 #include "printable_text.h"
 #include "system_names.h"
@@ -29,11 +30,9 @@ std::string fixed(const char* format, double value) {
 
 double fileSeconds(const PlayableFile& file, double frames) { return frames / file.sampleRate; }
 
-// Samples from the first frame to the last at the host's rate: the module steps by the ratio
-// of the rates as a float, and sounds each step that lands at or before the last frame.
+// Samples from the first frame to the last at the host's rate, by the module's own play.
 int64_t hostSamples(const PlayableFile& file, int32_t hostRate) {
-  const float step = static_cast<float>(file.sampleRate) / static_cast<float>(hostRate);
-  return static_cast<int64_t>(std::floor((file.frames - 1) / double{step})) + 1;
+  return playback::wholeFilePass(loadedFile(file), static_cast<float>(hostRate));
 }
 
 // Full-scale units in dB; silence has no level in dB.

@@ -27,8 +27,8 @@ std::optional<double> highestPitchOctaves(const RenderOptions& options) {
   for (const TimelinePoint& point : points) {
     if (pitchTaken(point.volts)) {
       raise(highest, point.volts);
-    } else if (point.kind == TimelinePoint::Ramp && point.volts >= kTopPitchVolts &&
-               held < kTopPitchVolts) {
+    } else if (point.kind == TimelinePoint::Ramp && pitchAboveTaken(point.volts) &&
+               !pitchAboveTaken(held)) {
       raise(highest, kTopPitchVolts);
     }
     // A pulse returns to the value before it.

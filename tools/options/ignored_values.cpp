@@ -16,10 +16,9 @@ constexpr const char* kPitchIgnored =
 
 struct Limits {
   const char* option;
-  double low;   // lowest value the module takes as it is
-  double high;  // highest
-  bool lowIncluded;
-  bool highIncluded;
+  // Whether a value lies below or above what the module takes as it is.
+  bool (*isBelow)(double volts);
+  bool (*isAbove)(double volts);
   const char* range;
   // What the module does with a value below low and above high; null when nothing to say.
   const char* below;
@@ -28,20 +27,23 @@ struct Limits {
   const char* aboveRepeat;
 };
 
+bool belowZero(double volts) { return volts < 0.0; }
+bool aboveTen(double volts) { return volts > 10.0; }
+
 const Limits kLimits[] = {
-    {"--pitch", kLowestPitchVolts, kTopPitchVolts, false, false, "-10 V to under 10 V",
-     kPitchIgnored, kPitchIgnored, nullptr, nullptr},
-    {"--start-adj", 0.0, 10.0, true, true, "0 to 10 V", "the module takes it as 0 V",
+    {"--pitch", pitchBelowTaken, pitchAboveTaken, "-10 V to under 10 V", kPitchIgnored,
+     kPitchIgnored, nullptr, nullptr},
+    {"--start-adj", belowZero, aboveTen, "0 to 10 V", "the module takes it as 0 V",
      "it puts the start past the file's last frame, so nothing plays", nullptr,
      "it puts the start past the file's last frame: play runs on to End Adj, then wraps to "
      "there and stays silent"},
-    {"--end-adj", 0.0, 10.0, true, true, "0 to 10 V",
+    {"--end-adj", belowZero, aboveTen, "0 to 10 V",
      "it puts the end before the file's first frame, so nothing plays",
      "the module takes it as 10 V",
      "it puts the end before the file's first frame: the output "
      "holds the frame at Start Adj",
      nullptr},
-    {"--file-pos", 0.0, 10.0, true, true, "0 to 10 V",
+    {"--file-pos", belowZero, aboveTen, "0 to 10 V",
      "it moves the position before the file's first frame, where nothing plays",
      "it moves the position past the file's last frame, where nothing plays", nullptr,
      "it moves the position past the file's last frame, from where play wraps to the start of "
@@ -54,19 +56,11 @@ std::string voltsText(double volts) {
   return text.str();
 }
 
-bool below(const Limits& limits, double volts) {
-  return limits.lowIncluded ? volts < limits.low : volts <= limits.low;
-}
-
-bool above(const Limits& limits, double volts) {
-  return limits.highIncluded ? volts > limits.high : volts >= limits.high;
-}
-
 void warnSide(const GivenInput& input, const Limits& limits, bool low, const char* what,
               std::vector<std::string>& warnings) {
   const auto& points = input.timeline.points();
   const auto outside = std::find_if(points.begin(), points.end(), [&](const TimelinePoint& p) {
-    return low ? below(limits, p.volts) : above(limits, p.volts);
+    return low ? limits.isBelow(p.volts) : limits.isAbove(p.volts);
   });
   if (outside == points.end() || what == nullptr) return;
   warnings.push_back(input.option + " " + input.text + ": " + voltsText(outside->volts) +

@@ -69,7 +69,8 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
   app.add_option("--duration", parsed.duration,
                  "Seconds to render, above 0 and at most 86400 (24 hours); default: until "
                  "nothing in the timelines can make the module sound again (under Repeat, one "
-                 "pass of the repeat range after them while play goes on), at most an hour")
+                 "pass of the repeat range after them while play goes on), at most an hour, by "
+                 "this build's play rules whatever --module names")
       ->check(durationProblem)
       ->option_text("SECONDS");
   addChoice(app, "--format", parsed.format, kFormats,

@@ -1,6 +1,6 @@
 #include "render_plot.h"
 
-#include <algorithm>
+#include "play_model.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ PlotPanel inputPanel(const std::string& inputName, const StereoOutline& input,
   panel.sampleRate = file.sampleRate;
   // The range as the module clamps it on the first sample. Start Adj above End Adj plays
   // nothing without Repeat, and with it holds the frame at Start Adj.
-  const double lastFrame = file.frames - 1;
-  panel.bandFrom = std::max(0.0, start.startAdj * lastFrame);
-  panel.bandTo = std::min(lastFrame, start.endAdj * lastFrame);
+  const playback::PlayRange range = playback::playRange(file.frames, start.startAdj, start.endAdj);
+  panel.bandFrom = range.start;
+  panel.bandTo = range.end;
   panel.hasBand = panel.bandFrom <= panel.bandTo;
   panel.bandLabel = "play range (Start Adj to End Adj)";
   if (!panel.hasBand) {

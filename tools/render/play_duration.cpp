@@ -3,41 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fp_control.h"
-#include "input_signal.h"
-#include "play_steps.h"
+#include "module_pins.h"
+#include "play_model.h"
+#include "playable_check.h"
 
 namespace {
-
-// The module's defaults for the inputs and lists the model reads.
-constexpr float kRecordedPitch = 0.5f;
-constexpr float kEndAdjRest = 1.0f;
-constexpr int32_t kRepeatOn = 1;
-
-int32_t listChoice(const RenderOptions& options, const char* pin, int32_t otherwise) {
-  const auto found = options.lists.find(pin);
-  return found == options.lists.end() ? otherwise : found->second;
-}
-
-InputSignal signalOf(const RenderOptions& options, const char* pin, float resting) {
-  InputSignal signal(resting);
-  const auto found = options.inputs.find(pin);
-  if (found != options.inputs.end()) found->second.feed(signal, options.sampleRate);
-  return signal;
-}
-
-// The six inputs as the host feeds them, in signal units.
-struct Inputs {
-  InputSignal gate, rewind, filePos, startAdj, endAdj, pitch;
-
-  explicit Inputs(const RenderOptions& o)
-      : gate(signalOf(o, "Gate", 0.0f)),
-        rewind(signalOf(o, "Rewind", 0.0f)),
-        filePos(signalOf(o, "File Pos", 0.0f)),
-        startAdj(signalOf(o, "Start Adj", 0.0f)),
-        endAdj(signalOf(o, "End Adj", kEndAdjRest)),
-        pitch(signalOf(o, "Pitch", kRecordedPitch)) {}
-};
 
 // The sample on which the last timeline takes its last value.
 int64_t lastChange(const RenderOptions& options) {
@@ -48,102 +18,48 @@ int64_t lastChange(const RenderOptions& options) {
   return std::llround(seconds * options.sampleRate);
 }
 
-// The settings a file load and the lists leave in the instance.
-PlaySettings loadedSettings(const RenderOptions& options, const PlayableFile& file) {
-  PlaySettings f;
-  f.lastFrame = file.frames > 1 ? static_cast<float>(file.frames - 1) : 0.0f;
-  f.hostRate = static_cast<float>(options.sampleRate);
-  f.rateRatio = static_cast<float>(file.sampleRate) / f.hostRate;
-  f.loopStart = static_cast<float>(file.loopStart);
-  f.loopEnd = file.loopEnd > 0 ? static_cast<float>(file.loopEnd) : f.lastFrame;
-  f.rewindMode = static_cast<int16_t>(listChoice(options, "Rewind Mode", 0));
-  f.direction = static_cast<int16_t>(listChoice(options, "Direction", playback::kForward));
-  f.gateMode = static_cast<int16_t>(listChoice(options, "Gate Mode", 0));
-  f.useFileLoop = static_cast<int16_t>(listChoice(options, "Use File Loop", 0));
-  f.repeat = static_cast<int16_t>(listChoice(options, "Repeat", kRepeatOn));
-  return f;
-}
-
-// The play state a file load leaves: Direction fixes the sign of the first step, and no
-// pitch lookup has run yet, so play steps one file frame per output sample.
-PlayState loadedState(const PlaySettings& f) {
-  PlayState s;
-  s.prevPitch = 0.0f;
-  s.increment = f.direction == playback::kReverse ? -1.0f : 1.0f;
-  return s;
-}
-
-// One sample by the module's steps; answers whether it fetched a frame of the file.
-bool takeSample(PlayState& s, const PlaySettings& f, const Inputs& in, int64_t t, int32_t frames) {
-  const bool repeat = f.repeat != 0;
-  const float filePos = in.filePos.at(t);
-  playback::takeRange(s, f, in.startAdj.at(t), in.endAdj.at(t));
-  playback::takeRewind(s, f, in.rewind.at(t), filePos);
-  playback::takeGate(s, f, in.gate.at(t));
-  const bool inRange = repeat || (s.startPos <= s.playPos && s.playPos <= s.endPos);
-  if (!(s.playing && filePos == s.prevFilePos && inRange)) {
-    if (filePos != s.prevFilePos) {
-      s.playPos = (repeat ? f.lastFrame : static_cast<float>(int64_t{frames} - 1)) * filePos;
-      s.prevFilePos = filePos;
-    }
-    if (!repeat) s.playing = false;
-    return false;
+// Plays samples [from, to) through the model block by block; answers the last that sounded,
+// or `lastSound` where none did.
+int64_t playThrough(ModulePins& pins, playback::PlayModel& model, int64_t from, int64_t to,
+                    int64_t lastSound) {
+  for (int64_t t = from; t < to;) {
+    const auto count = static_cast<int32_t>(std::min<int64_t>(ModulePins::kBlockSize, to - t));
+    const int32_t last = model.play(pins.fill(t, count), count);
+    if (last >= 0) lastSound = t + last;
+    t += count;
   }
-  if (repeat) playback::wrapIntoRange(f, playback::repeatRange(s, f), filePos, s.playPos);
-  playback::lookupPitch(s, f, in.pitch.at(t), pitchTable());
-  const bool inFile = s.playPos >= 0.0 && s.playPos < frames;
-  s.playPos += s.increment;
-  return inFile;
-}
-
-// Samples for one pass over `frames` frames at the step in force, the last one counted.
-int64_t passOver(double frames, float increment) {
-  const double step = std::fabs(static_cast<double>(increment));
-  return static_cast<int64_t>(std::ceil(frames / step)) + 1;
-}
-
-// The frames from `position` up to the repeat range, where it stands short of it, and
-// through it once; a range that holds one frame at most counts as the whole file.
-double repeatFrames(const PlayState& s, const PlaySettings& f, double position) {
-  const playback::RepeatRange range = playback::repeatRange(s, f);
-  if (!(range.end > range.first)) return f.lastFrame;
-  const double ahead = s.increment > 0.0f ? range.first - position : position - range.end;
-  return std::max(0.0, ahead) + (range.end - range.first);
+  return lastSound;
 }
 
 }  // namespace
 
 PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& file) {
-  const PlaySettings f = loadedSettings(options, file);
-  const bool repeat = f.repeat != 0;
+  ModulePins pins(options);
+  playback::PlayModel model(pins.settings(), static_cast<float>(options.sampleRate),
+                            loadedFile(file));
+  const bool repeat = playback::repeats(model.settings());
   const auto cap = static_cast<int64_t>(kLongestDefaultSeconds * options.sampleRate);
   const int64_t limit = cap + 1;                    // past the cap, to tell that it was reached
   const int64_t settled = lastChange(options) + 1;  // every input as on the sample before
-  const Inputs inputs(options);
-  PlayState s = loadedState(f);
-  int64_t lastSound = -1;
-  int64_t samples = 0;
-  double positionAtTheEnd = 0.0;  // on the timelines' last change, before it plays
-  {
-    // The module's arithmetic, to the bit, decides where a pass ends.
-    const platform::TruncatingScope truncating;
-    int64_t t = 0;
-    for (; t < limit; ++t) {
-      if (t == settled - 1) positionAtTheEnd = s.playPos;
-      const bool sounds = takeSample(s, f, inputs, t, file.frames);
-      if (sounds) lastSound = t;
-      if (t < settled) continue;
-      if (!repeat && !sounds) break;  // nothing moves the position back now
-      if (repeat) break;              // plays for ever, or never again
-    }
-    samples = t >= limit ? limit : lastSound + 1;
-    if (t < limit && repeat && s.playing) {
-      samples = settled - 1 + passOver(repeatFrames(s, f, positionAtTheEnd), s.increment);
-    }
-    if (lastSound < 0 && t < limit) {
-      samples = std::max(settled - 1, passOver(f.lastFrame, s.increment));
-    }
+  // The timelines up to their last change, which is played from positionAtTheEnd.
+  int64_t lastSound = playThrough(pins, model, 0, std::min(settled - 1, limit), -1);
+  const double positionAtTheEnd = model.state().playPos;
+  lastSound =
+      playThrough(pins, model, std::min(settled - 1, limit), std::min(settled, limit), lastSound);
+  int64_t end = limit;  // the sample on which play stops for good, if it does before the cap
+  if (settled < limit) {
+    // Every input holds now. Under Repeat play goes on for ever or never again; without it,
+    // play that has fallen silent stays so.
+    const int64_t sounded =
+        model.playWhileSounding(pins.inputsAt(settled), repeat ? 1 : limit - settled);
+    if (sounded > 0) lastSound = settled + sounded - 1;
+    end = settled + (repeat ? 0 : sounded);
   }
+  int64_t samples = end >= limit ? limit : lastSound + 1;
+  if (end < limit && repeat && model.state().playing) {
+    samples = settled - 1 + model.repeatPass(positionAtTheEnd);
+  }
+  if (lastSound < 0 && end < limit) samples = std::max(settled - 1, model.filePass());
   PlayDuration duration;
   duration.capped = samples > cap;
   duration.samples = std::min(samples, cap);
@@ -151,8 +67,7 @@ PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& f
 }
 
 bool reverseStartsAtTheFirstFrame(const RenderOptions& options) {
-  const bool reverse = listChoice(options, "Direction", 0) == playback::kReverse;
-  const bool repeat = listChoice(options, "Repeat", kRepeatOn) == kRepeatOn;
+  const PlaySettings f = ModulePins(options).settings();
   const bool moved = options.inputs.count("Rewind") > 0 || options.inputs.count("File Pos") > 0;
-  return reverse && !repeat && !moved;
+  return f.direction == playback::kReverse && !playback::repeats(f) && !moved;
 }

@@ -14,12 +14,13 @@ struct PlayDuration {
   bool capped = false;  // play would last longer than the cap
 };
 
-// Follows the module's play state sample by sample through the timelines, by the same
-// steps the module takes, but fetches nothing. Once every input holds its last value
-// nothing new can happen: with Repeat Off play that has fallen silent stays so, and the
-// render ends after the last sample that sounded; with Repeat On play goes on for ever
-// or never again, and the render ends one pass of the repeat range after the timelines
-// or after the last sample that sounded. A render in which nothing ever sounds lasts one
+// Follows play through the timelines by this build's own play rules and pins (play_model.h,
+// module_pins.h), whatever library renders: a library named with --module may play for
+// another length. Once every input holds its last value nothing new can happen: with
+// Repeat Off play that has fallen silent stays so, and the render ends after the last
+// sample that sounded; with Repeat On play goes on for ever or never again, and the render
+// ends one pass of the repeat range after the timelines or after the last sample that
+// sounded. A render in which nothing ever sounds lasts one
 // pass of the whole file, or to the timelines' end if that is later, to show it.
 PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& file);
 
