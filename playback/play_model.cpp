@@ -51,6 +51,38 @@ bool holdBitsOfSampleBefore(const BlockBuffers& b, int32_t from, int32_t count) 
 // of one or two samples come one after another, and looking costs more than the steps.
 constexpr int32_t kShortestScannedRun = 4;
 
+// Positions from `p` on, each a step further, counted while they lie in the range and in the
+// file, at most `most` of them; forward plain play, under the loops' rounding toward zero.
+// A step that lands in the binade it starts from moves the position by the step cut down to
+// that binade's grid, the same on every such step. So the positions up to the binade's end,
+// the range's end or the file's come in one exact jump, and a step that crosses into the
+// next binade is taken as the loops take it. Below 1 the steps are all taken. Answers how
+// many positions passed; p becomes the one after the last.
+int64_t forwardInJumps(double& p, double step, double endPos, double frames, int64_t most) {
+  int64_t passed = 0;
+  while (passed < most && p <= endPos && p < frames) {
+    int exponent;
+    std::frexp(p, &exponent);
+    const double top = std::ldexp(1.0, exponent);
+    const double grid = std::ldexp(1.0, exponent - 53);  // the spacing of doubles below top
+    if (p >= 1.0 && p + step < top) {
+      // Every difference and quotient here is exact: both ends lie in the binade.
+      const auto units = [&](double to) { return static_cast<int64_t>((to - p) / grid); };
+      const auto moved = static_cast<int64_t>(step / grid);
+      if (moved == 0) return most;  // a step below the grid leaves the position where it is
+      int64_t jumps = (units(top) - 1) / moved;  // each step before it starts below top - step
+      if (endPos < top) jumps = std::min(jumps, units(endPos) / moved);
+      if (frames < top) jumps = std::min(jumps, (units(frames) - 1) / moved);
+      jumps = std::min(jumps, most - passed - 1);
+      p += static_cast<double>(jumps * moved) * grid;
+      passed += jumps;
+    }
+    p += step;
+    ++passed;
+  }
+  return passed;
+}
+
 // Samples whose inputs repeat those of a sample that played: of all the steps only the
 // position moves (steady_run.h), as in the loops' steady play. Plays up to `count` of them,
 // the first being sample `first`, and stops before one that plain play leaves its range on
@@ -63,6 +95,13 @@ int64_t playSteady(PlayState& s, const PlaySettings& f, int32_t frames, float fi
   const double startPos = s.startPos;
   const double endPos = s.endPos;
   const double step = s.increment;
+  if (!kRepeat && kUntilSilent && step > 0.0) {
+    // Forward from a position in the range every position stays above its start, and each
+    // that passes produces a frame: idleCount stays 0.
+    const int64_t passed = forwardInJumps(s.playPos, step, endPos, frames, count);
+    if (passed > 0) lastSound = first + passed - 1;
+    return passed;
+  }
   double p = s.playPos;
   int64_t k = 0;
   for (; k < count; ++k) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fp_control.h"
 #include "loop_fixture.h"
 #include "play_state_bits.h"
 #include "test_wav.h"
@@ -195,3 +196,85 @@ TEST(PitchLookup, TakesThePitchesStrictlyBetweenTheTablesEnds) {
 }
 
 }  // namespace
+
+// Held inputs in plain forward play, also far into files of up to 2^31 frames where a step
+// rounds in every binade: the model counts the positions, and ends on the one, that the loops'
+// steps give one sample at a time under their rounding.
+TEST(ModelOfPlayFarIntoAFile, CountsThePositionsThatStepsOneAtATimeGive) {
+  constexpr float kLowestPitch = -1.0f;
+  const struct {
+    const char* name;
+    int32_t frames;
+    int32_t fileRate;
+    float hostRate;
+    playback::SampleInputs held;
+    int64_t most;
+  } cases[] = {
+      {"the last 1 % of the largest file",
+       INT32_MAX,
+       48000,
+       44100.0f,
+       {1.0f, 0.0f, 0.99f, 0.0f, 1.0f, 0.5f},
+       INT64_MAX},
+      {"past 2^25 frames, where the last frame as a float lies past the file",
+       (1 << 25) + 4,
+       44100,
+       44100.0f,
+       {1.0f, 0.0f, 0.9f, 0.0f, 1.0f, 0.5f},
+       INT64_MAX},
+      {"the lowest pitch halfway into the largest file, where each step is cut to the grid",
+       INT32_MAX,
+       44100,
+       48000.0f,
+       {1.0f, 0.0f, 0.5f, 0.0f, 0.50000012f, kLowestPitch},
+       INT64_MAX},
+      {"at the lowest pitch",
+       2000,
+       44100,
+       44100.0f,
+       {1.0f, 0.0f, 0.95f, 0.0f, 1.0f, kLowestPitch},
+       INT64_MAX},
+      {"a step of many bits from frame 0 to a range end between frames",
+       3000000,
+       44100,
+       48000.0f,
+       {1.0f, 0.0f, 0.0f, 0.0f, 0.7f, 0.57f},
+       INT64_MAX},
+      {"stopped by the count",
+       3000000,
+       44100,
+       48000.0f,
+       {1.0f, 0.0f, 0.0f, 0.0f, 0.7f, 0.57f},
+       1000},
+      {"a step below the spacing of positions, which holds the position",
+       INT32_MAX,
+       1,
+       768000.0f,
+       {1.0f, 0.0f, 0.5f, 0.0f, 1.0f, kLowestPitch},
+       10000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaySettings lists;
+    lists.repeat = 0;
+    playback::PlayModel model(lists, c.hostRate, {c.frames, c.fileRate, 0, 0});
+    // Up to the first sample that sounds: File Pos is taken over, then Pitch looked up.
+    int64_t first = 0;
+    for (int k = 0; k < 3 && first == 0; ++k) first = model.playWhileSounding(c.held, 1);
+    ASSERT_EQ(first, 1);
+    const PlayState s = model.state();
+    int64_t stepped = 0;
+    double p = s.playPos;
+    {
+      const platform::TruncatingScope truncating;
+      while (stepped < c.most && p <= s.endPos && p < c.frames) {
+        p += s.increment;
+        ++stepped;
+      }
+      // The first that does not sound is played too: inside the range it moves on.
+      if (stepped < c.most && p <= s.endPos) p += s.increment;
+    }
+    EXPECT_EQ(model.playWhileSounding(c.held, c.most), stepped);
+    EXPECT_TRUE(sameBits(model.state().playPos, p)) << model.state().playPos << " " << p;
+  }
+}
