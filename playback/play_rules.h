@@ -138,21 +138,21 @@ inline int32_t surelyShortOf(double position, double step, double edge, int32_t 
   return steps >= room ? room : static_cast<int32_t>(steps);
 }
 
-// A stretch of samples over which the seam gain keeps one formula: on or off, and if on,
-// the distance from one origin. The formula changes only where the float position crosses
-// 0, 1000 or 1000 frames either side of a seam; a position within `margin` of one of
-// those, which covers the rounding of the position to float and of the distance, starts
-// no stretch (count 0). Beyond the margin the float tests all come out as they would in
-// exact arithmetic, the same on every sample up to the next such point.
-struct SeamStretch {
+// A clear run: samples that stay inside the window, the range and the seam, and over which
+// the seam gain keeps one formula, so that each plays without its tests. The formula is on
+// or off, and if on, the distance from one origin; it changes only where the float position
+// crosses 0, 1000 or 1000 frames either side of a seam. A position within `margin` of one
+// of those, which covers the rounding of the position to float and of the distance, starts
+// no run (count 0). Beyond the margin the float tests all come out as they would in exact
+// arithmetic, the same on every sample up to the next such point.
+struct ClearRun {
   bool applies = false;
   float origin = 0.0f;
   int32_t count = 0;
 };
 
 template <bool kForwardStep>
-inline SeamStretch seamStretch(double position, double step, const RepeatRange& range,
-                               int32_t room) {
+inline ClearRun clearRun(double position, double step, const RepeatRange& range, int32_t room) {
   const double first = range.first;
   const double end = range.end;
   const double margin = 1.0 + (std::fabs(first) + std::fabs(end) + 2.0 * kSeamFrames) * 0x1p-18;
@@ -175,10 +175,10 @@ inline SeamStretch seamStretch(double position, double step, const RepeatRange& 
   take(first - kSeamFrames);
   take(first + kSeamFrames);
   if (!clear) return {};
-  SeamStretch stretch;
-  stretch.applies = seamOrigin(static_cast<float>(position), range, stretch.origin);
-  stretch.count = surelyShortOf<kForwardStep>(position, step, next, room);
-  return stretch;
+  ClearRun run;
+  run.applies = seamOrigin(static_cast<float>(position), range, run.origin);
+  run.count = surelyShortOf<kForwardStep>(position, step, next, room);
+  return run;
 }
 
 }  // namespace playback

@@ -13,7 +13,10 @@ static_assert(kWindowFrames <= WaveFile::kBufferedFrames);
 
 constexpr int32_t kLastSlot = kWindowFrames - 1;
 
-// 1 / (frames - 1) as a float, or 0 where the file has no second frame.
+// 1 / (frames - 1) as a float, or 0 where the file has no second frame. The quotient comes
+// from the exact count, which a float would round past 2^24 frames; a failed refill divides
+// in float instead. Both scales reach the File Pos output to the bit, so neither formula may
+// stand in for the other.
 float posScaleOf(int32_t frames) {
   return frames > 1 ? static_cast<float>(1.0 / static_cast<double>(frames - 1)) : 0.0f;
 }
@@ -58,7 +61,7 @@ playback::Fetched SampleWindow::fetchOutside(double position, bool forward, floa
   if (refilled == Refilled::kNothing) {
     // Nothing at all could be read at `frame`: the file's readable data ends before it.
     frameCount = frame;
-    posScale = frame > 1 ? 1.0f / static_cast<float>(frame - 1) : 0.0f;
+    posScale = frame > 1 ? 1.0f / static_cast<float>(frame - 1) : 0.0f;  // in float: posScaleOf
     left = 0.0f;
     right = 0.0f;
     return playback::Fetched::kShortened;

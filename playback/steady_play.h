@@ -13,10 +13,10 @@
 
 namespace playback {
 
-// The rest of sample k of a stretch once its frame is in the output slots. A stretch starts
-// only from a position the window holds and moves by a finite step (surelyShortOf gives no
-// samples for a step that is no number or infinite), so the File Pos output is a finite
-// number here without the test that writeOutputs makes.
+// The rest of sample k of a clear run once its frame is in the output slots. A clear run
+// starts only from a position the window holds and moves by a finite step (surelyShortOf
+// gives no samples for a step that is no number or infinite), so the File Pos output is a
+// finite number here without the test that writeOutputs makes.
 inline void advanceSample(const BlockBuffers& b, double step, double scale, float length, int32_t k,
                           double& p) {
   p += step;
@@ -34,10 +34,10 @@ inline void finishSample(const RepeatRange& range, const BlockBuffers& b, double
   writeOutputs(b, k, scale, p, length);
 }
 
-// One sample of a stretch with the seam gain from `origin` throughout (kGain) or none.
+// One sample of a clear run with the seam gain from `origin` throughout (kGain) or none.
 template <bool kGain>
-inline void stretchSample(const WindowView& window, const BlockBuffers& b, double step,
-                          double scale, float length, float origin, int32_t k, double& p) {
+inline void clearSample(const WindowView& window, const BlockBuffers& b, double step, double scale,
+                        float length, float origin, int32_t k, double& p) {
   if constexpr (kGain) {
     window.fetchScaled(p, seamGain(static_cast<float>(p), origin), b.left[k], b.right[k]);
   } else {
@@ -47,11 +47,11 @@ inline void stretchSample(const WindowView& window, const BlockBuffers& b, doubl
 }
 
 // Samples k and k + 1 side by side: each lane goes through the very operations, in the same
-// order, that stretchSample gives its sample, and the outputs of both go out in one store
+// order, that clearSample gives its sample, and the outputs of both go out in one store
 // per buffer.
 template <bool kGain>
-inline void stretchPair(const WindowView& window, const BlockBuffers& b, double step, double scale,
-                        float length, float origin, int32_t k, double& p) {
+inline void clearPair(const WindowView& window, const BlockBuffers& b, double step, double scale,
+                      float length, float origin, int32_t k, double& p) {
   const double next = p + step;
   const double after = next + step;
   const __m128d at = _mm_set_pd(next, p);
@@ -81,14 +81,14 @@ inline void stretchPair(const WindowView& window, const BlockBuffers& b, double 
   p = after;
 }
 
-// Samples [i, end) of a stretch. Inline and with the buffers' view by value, so that all of
+// Samples [i, end) of a clear run. Inline and with the buffers' view by value, so that all of
 // it stays in registers in the loop that calls it: no store to the outputs can alias a copy.
 template <bool kGain>
-[[gnu::always_inline]] inline void playStretch(const WindowView window, const BlockBuffers b,
-                                               double step, double scale, float length,
-                                               float origin, int32_t i, int32_t end, double& p) {
-  for (; i + 1 < end; i += 2) stretchPair<kGain>(window, b, step, scale, length, origin, i, p);
-  for (; i < end; ++i) stretchSample<kGain>(window, b, step, scale, length, origin, i, p);
+[[gnu::always_inline]] inline void playClearRun(const WindowView window, const BlockBuffers b,
+                                                double step, double scale, float length,
+                                                float origin, int32_t i, int32_t end, double& p) {
+  for (; i + 1 < end; i += 2) clearPair<kGain>(window, b, step, scale, length, origin, i, p);
+  for (; i < end; ++i) clearSample<kGain>(window, b, step, scale, length, origin, i, p);
 }
 
 // Plays samples from i on while the window holds the position, up to end, and answers the
@@ -142,23 +142,23 @@ template <bool kRepeat, bool kForwardStep>
     if (!skipsTests) continue;
     const int32_t sure = i + surelyShortOf<kForwardStep>(p, step, edge, stop - i);
     if constexpr (kRepeat) {
-      // The gain's tests come out the same over a stretch: each stretch plays without them.
+      // The gain's tests come out the same over a clear run: each run plays without them.
       while (i < sure) {
-        const SeamStretch stretch = seamStretch<kForwardStep>(p, step, range, sure - i);
-        if (stretch.count == 0) {
+        const ClearRun run = clearRun<kForwardStep>(p, step, range, sure - i);
+        if (run.count == 0) {
           play(i++);
           continue;
         }
-        const int32_t stretchEnd = i + stretch.count;
-        if (stretch.applies) {
-          playStretch<true>(window, b, step, scale, length, stretch.origin, i, stretchEnd, p);
+        const int32_t runEnd = i + run.count;
+        if (run.applies) {
+          playClearRun<true>(window, b, step, scale, length, run.origin, i, runEnd, p);
         } else {
-          playStretch<false>(window, b, step, scale, length, 0.0f, i, stretchEnd, p);
+          playClearRun<false>(window, b, step, scale, length, 0.0f, i, runEnd, p);
         }
-        i = stretchEnd;
+        i = runEnd;
       }
     } else {
-      playStretch<false>(window, b, step, scale, length, 0.0f, i, sure, p);
+      playClearRun<false>(window, b, step, scale, length, 0.0f, i, sure, p);
       i = sure;
     }
   }

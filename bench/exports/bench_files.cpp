@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "byte_order.h"
+
 namespace fs = std::filesystem;
 
 namespace bench {
@@ -47,12 +49,9 @@ void storeLe32(std::vector<char>& bytes, size_t at, uint32_t value) {
 bool writeStretched(const std::string& from, const std::string& to, int64_t bytes) {
   std::ifstream in(from, std::ios::binary);
   std::vector<char> head((std::istreambuf_iterator<char>(in)), {});
-  const char* data = nullptr;
-  for (size_t at = 12; at + 8 <= head.size() && data == nullptr; at += 2) {
-    if (std::memcmp(head.data() + at, "data", 4) == 0) data = head.data() + at;
-  }
-  if (data == nullptr) return false;
-  const size_t dataAt = static_cast<size_t>(data - head.data());
+  const int64_t data = dataChunkAt(reinterpret_cast<const uint8_t*>(head.data()), head.size());
+  if (data < 0) return false;
+  const auto dataAt = static_cast<size_t>(data);
   const size_t headerBytes = dataAt + 8;
   head.resize(headerBytes);
   storeLe32(head, 4, static_cast<uint32_t>(bytes - 8));
@@ -92,6 +91,16 @@ std::string BenchFiles::instanceFile(FileKind kind, int32_t instance) const {
 
 std::string BenchFiles::smallFile() const { return folder_ + "/load-1MiB.wav"; }
 std::string BenchFiles::largeFile() const { return folder_ + "/load-1GiB.wav"; }
+
+int64_t dataChunkAt(const uint8_t* head, size_t size) {
+  size_t at = 12;  // past RIFF, its size and WAVE
+  while (at + 8 <= size) {
+    if (std::memcmp(head + at, "data", 4) == 0) return static_cast<int64_t>(at);
+    const uint32_t length = loadLe32(head + at + 4);
+    at += 8 + size_t{length} + (length & 1);  // a chunk of odd length has a pad byte
+  }
+  return -1;
+}
 
 BenchFiles& benchFiles() {
   static BenchFiles files;

@@ -3,6 +3,7 @@
 // file of its own while the page cache holds one copy, and a sparse 1 GiB file for load.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,5 +38,9 @@ class BenchFiles {
 };
 
 BenchFiles& benchFiles();
+
+// Where the header of the "data" chunk lies among the first `size` bytes of a WAVE file,
+// found by walking its chunks; -1 where it is not among them.
+int64_t dataChunkAt(const uint8_t* head, size_t size);
 
 }  // namespace bench

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
+#include "bench_files.h"
 #include "steady_run.h"
 
 namespace bench {
@@ -37,14 +37,12 @@ void convert24(const uint8_t* __restrict raw, float* __restrict left, float* __r
   }
 }
 
-// Where the samples start: the header of the file's "data" chunk, found in its first bytes.
+// Where the samples start: after the header of the file's "data" chunk, in its first bytes.
 int32_t dataStartOf(int fd) {
   uint8_t head[4096];
   const ssize_t got = ::pread(fd, head, sizeof head, 0);
-  for (ssize_t at = 12; at + 8 <= got; ++at) {
-    if (std::memcmp(head + at, "data", 4) == 0) return static_cast<int32_t>(at + 8);
-  }
-  return -1;
+  const int64_t data = got > 0 ? dataChunkAt(head, static_cast<size_t>(got)) : -1;
+  return data < 0 ? -1 : static_cast<int32_t>(data + 8);
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ void expectLanesMatchSingles(const playback::WindowView& window, double step, fl
   Outputs single{};
   double pairPos = start;
   double singlePos = start;
-  playback::stretchPair<kGain>(window, pair.buffers(), step, kScale, kLength, origin, 0, pairPos);
+  playback::clearPair<kGain>(window, pair.buffers(), step, kScale, kLength, origin, 0, pairPos);
   for (int32_t k = 0; k < kSamples; ++k) {
-    playback::stretchSample<kGain>(window, single.buffers(), step, kScale, kLength, origin, k,
-                                   singlePos);
+    playback::clearSample<kGain>(window, single.buffers(), step, kScale, kLength, origin, k,
+                                 singlePos);
   }
   ASSERT_TRUE(sameBits(pair, single)) << "from " << start << " at step " << step;
   ASSERT_EQ(std::memcmp(&pairPos, &singlePos, sizeof pairPos), 0);

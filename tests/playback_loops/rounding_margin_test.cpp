@@ -1,9 +1,9 @@
-// The steady loop plays stretches of samples without their tests, trusting a division to say
+// The steady loop plays clear runs of samples without their tests, trusting a division to say
 // how many steps stay short of the next edge: the window's first frame, the range's start,
 // the repeat start, or a point where the seam gain changes its formula. Under the loops'
 // rounding toward zero a backward step lands lower than exact, and a float position lower
 // than its double: each row puts a position within one rounding step of such an edge, where
-// only the margin the loop keeps from it stops the stretch on the right side. Played in one
+// only the margin the loop keeps from it stops the run on the right side. Played in one
 // call and one sample per call, every output must come out with the same bits.
 #include <cmath>
 #include <cstring>
@@ -93,7 +93,7 @@ class RoundingMargin : public LoopFixture {
   }
 };
 
-TEST_F(RoundingMargin, StretchesStopShortOfEdgesOneRoundingStepAway) {
+TEST_F(RoundingMargin, ClearRunsStopShortOfEdgesOneRoundingStepAway) {
   // Steps of about 22953.006 and 22669.018 units of the position's last bit, and 2^-15 or
   // 2^-16 frames: a backward step rounds down by nearly a unit each time, so after some 23000
   // samples it has gone one float step further than the division foresaw.
@@ -118,7 +118,7 @@ TEST_F(RoundingMargin, StretchesStopShortOfEdgesOneRoundingStepAway) {
        false, true, true, floatSteps(2000.0f, -2), 3000.0f, kPitchBottom, -1.0f, 64},
       {"forward from below the range into the dip before the repeat start", loopedWav(2500, 2900),
        44100.0f, false, true, true, floatSteps(1500.0f, -2), 3000.0f, kPitchBottom, -1.0f, 64},
-      // Down onto a point: the last samples of a stretch read as the point. In a short run,
+      // Down onto a point: the last samples of a clear run read as the point. In a short run,
       // whose margin short of the point is less than a float step there.
       {"backward down onto frame 1000 with the repeat end 500 frames above", loopedWav(100, 1500),
        88200.0f, true, true, true, 0.0f, floatSteps(1000.0f, 2), kPitchBottom, -1.0f, 16},

@@ -1,4 +1,4 @@
-// A block played in one call runs its stretches of repeated inputs on the loops' short
+// A block played in one call plays its runs of repeated inputs on the loops' short
 // path; played one sample per call, every sample takes every step. Both must give the same
 // outputs and leave the same state, to the bit, whatever the inputs and settings.
 #include <functional>
