@@ -21,7 +21,7 @@ class ModulePins {
   ModulePins(const ModulePins&) = delete;
   ModulePins& operator=(const ModulePins&) = delete;
 
-  static constexpr int32_t kBlockSize = 1024;
+  static constexpr int32_t kBlockSize = 256;
 
   // The list settings as the pins leave them.
   const PlaySettings& settings() const { return settings_; }

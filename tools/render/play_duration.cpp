@@ -63,11 +63,8 @@ PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& f
   PlayDuration duration;
   duration.capped = samples > cap;
   duration.samples = std::min(samples, cap);
-  return duration;
-}
-
-bool reverseStartsAtTheFirstFrame(const RenderOptions& options) {
-  const PlaySettings f = ModulePins(options).settings();
   const bool moved = options.inputs.count("Rewind") > 0 || options.inputs.count("File Pos") > 0;
-  return f.direction == playback::kReverse && !playback::repeats(f) && !moved;
+  duration.reverseStartsAtTheFirstFrame =
+      model.settings().direction == playback::kReverse && !repeat && !moved;
+  return duration;
 }

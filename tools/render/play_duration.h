@@ -12,6 +12,9 @@ constexpr double kLongestDefaultSeconds = 3600.0;
 struct PlayDuration {
   int64_t samples = 0;
   bool capped = false;  // play would last longer than the cap
+  // Reverse play without Repeat from position 0, where a loaded file starts, stops at once
+  // unless a rewind or File Pos moves it.
+  bool reverseStartsAtTheFirstFrame = false;
 };
 
 // Follows play through the timelines by this build's own play rules and pins (play_model.h,
@@ -23,7 +26,3 @@ struct PlayDuration {
 // sounded. A render in which nothing ever sounds lasts one
 // pass of the whole file, or to the timelines' end if that is later, to show it.
 PlayDuration defaultDuration(const RenderOptions& options, const PlayableFile& file);
-
-// Reverse play without Repeat from position 0, where a loaded file starts, stops at
-// once unless a rewind or File Pos moves it.
-bool reverseStartsAtTheFirstFrame(const RenderOptions& options);

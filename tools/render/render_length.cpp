@@ -31,7 +31,7 @@ int64_t renderLength(const RenderOptions& options, const PlayableFile& file,
                   std::to_string(std::lround(kLongestDefaultSeconds)) +
                   " s; the render stops there (give --duration to render longer)");
   }
-  if (reverseStartsAtTheFirstFrame(options)) {
+  if (duration.reverseStartsAtTheFirstFrame) {
     messages.note(
         "reverse play starts at the file's first frame and stops at once; to start from the "
         "end, add --rewind 0+0.001:10");
