@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "aliasing_warning.h"
+#include "decibels.h"
 #include "play_model.h"
 #include "playable_check.h"
 #include "printable_text.h"
@@ -33,12 +34,6 @@ double fileSeconds(const PlayableFile& file, double frames) { return frames / fi
 // Samples from the first frame to the last at the host's rate, by the module's own play.
 int64_t hostSamples(const PlayableFile& file, int32_t hostRate) {
   return playback::wholeFilePass(loadedFile(file), static_cast<float>(hostRate));
-}
-
-// Full-scale units in dB; silence has no level in dB.
-std::optional<double> decibels(double level) {
-  if (level <= 0.0) return std::nullopt;
-  return 20.0 * std::log10(level);
 }
 
 std::string dbText(double level) {
