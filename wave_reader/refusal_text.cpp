@@ -50,6 +50,12 @@ Refusal notWave(const WalkStop& stop) {
             "is an RF64 file (the form of WAVE for files of 4 GiB and more), which the "
             "module does not read"};
   }
+  // Wave64's header is a GUID whose first four bytes spell "riff".
+  if (stop.reason == WalkEnd::NotRiff && stop.id == fourCc("riff")) {
+    return {Reason::NotWave,
+            "is a Wave64 file (it begins as Wave64 does, with 'riff', not RIFF and WAVE), which "
+            "the module does not read"};
+  }
   if (stop.reason == WalkEnd::NotWaveForm) {
     return {Reason::RiffForm,
             "is a RIFF file of the form '" + chunkIdText(stop.id) + "', not a WAVE file"};

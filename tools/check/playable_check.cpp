@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "byte_order.h"
+#include "conversion.h"
 #include "file_access_memory.h"
 #include "file_reason.h"
 #include "level_meter.h"
@@ -177,6 +178,7 @@ PlayableFile checkPlayable(const std::string& path, Measure measure) {
   if (result != WAVE_OK) {
     const Refusal refusal = refusalOf(result, wave);
     refuse(file, refusal.reason.value_or(Reason::Internal), refusal.text);
+    file.convert = conversionCommand(file, wave.stop());
     return file;
   }
   takeFrames(wave, file);
@@ -205,5 +207,6 @@ PlayableFile checkPlayable(const SavedInput& saved, Measure measure) {
   PlayableFile file;
   const Refusal refusal = refusalOf(result, wave);
   refuse(file, refusal.reason.value_or(Reason::Internal), refusal.text);
+  file.convert = conversionCommand(file, wave.stop());
   return file;
 }

@@ -20,6 +20,8 @@ struct ChannelLevels {
 struct PlayableFile {
   bool ok = false;
   std::string problem;  // for the user, when not ok: the end of a sentence after the file's name
+  // One command that converts a file refused for its format into one the module plays.
+  std::string convert;
   // Whose code scripts read, when not ok; a file refused without one is the tool's own fault.
   Reason reason = Reason::Internal;
   // What the reader found, as far as it got: the format once a fmt chunk was taken, the rest

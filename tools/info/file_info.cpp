@@ -157,7 +157,10 @@ std::vector<std::string> infoWarnings(const PlayableFile& file, const InfoSettin
 std::string infoText(const std::string& path, const PlayableFile& file,
                      const InfoSettings& settings) {
   const std::string name = shownName(path);
-  if (!file.ok) return name + ": refused: " + file.problem;
+  if (!file.ok) {
+    const std::string refusal = name + ": refused: " + file.problem;
+    return file.convert.empty() ? refusal : refusal + "\n  convert: " + file.convert;
+  }
   std::string text = name + ": plays: " + playsLine(file, settings);
   for (const std::string& warning : infoWarnings(file, settings)) text += "; warning: " + warning;
   if (file.hasLoop) text += "\n" + loopLine(file);
@@ -170,6 +173,7 @@ Json infoJson(const std::string& path, const PlayableFile& file, const InfoSetti
   if (!file.ok) {
     info["reason"] = file.problem;
     info["reason_code"] = reasonCode(file.reason);
+    if (!file.convert.empty()) info["convert"] = file.convert;
   }
   addFormat(file, info);
   if (file.ok) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "library_bits.h"
 #include "module_library.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +15,7 @@ std::string libraryProblem(const std::string& path) {
   // By its full name: a bare name would be looked for in the system's library folders instead.
   const std::string full = fs::absolute(path, error).string();
   if (ModuleLibrary::load(full, reason) != nullptr) return "";
+  if (const std::string other = otherWordSize(full); !other.empty()) reason = other;
   // The loader's reason begins with the name again.
   if (reason.rfind(full + ": ", 0) == 0) reason.erase(0, full.size() + 2);
   return "is not a module library the tool can load (" + reason + ")";

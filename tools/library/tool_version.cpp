@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "library_bits.h"
 #include "module_library.h"
 #include "program_path.h"
 
@@ -26,6 +27,9 @@ std::string versionText(const std::string& libraryPath, bool& loaded) {
   if (!descriptor) {
     // The loader's reason names the library first.
     if (error.empty()) error = libraryPath + ": the library describes no module";
+    if (const std::string other = otherWordSize(libraryPath); !other.empty()) {
+      error = libraryPath + ": " + other;
+    }
     return text + "module: none (" + error + ")";
   }
   const std::string& about = descriptor->aboutText;

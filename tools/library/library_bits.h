@@ -1,0 +1,9 @@
+// Whether a library is built for a word size other than the tool's, which no loader can join:
+// told in a user's words, where the loader's own are "wrong ELF class" or a bare error code.
+#pragma once
+
+#include <string>
+
+// "a 32-bit library; this tool is 64-bit" for an ELF or PE file of the other word size; empty
+// for one of the tool's own, or for a file that is neither.
+std::string otherWordSize(const std::string& path);
