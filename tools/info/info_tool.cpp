@@ -7,6 +7,7 @@
 #include "descriptor_stream.h"
 #include "file_info.h"
 #include "info_files.h"
+#include "json_report.h"
 #include "number_options.h"
 #include "playable_check.h"
 #include "standard_input.h"
@@ -49,10 +50,7 @@ void tell(const std::string& path, const PlayableFile& file, const InfoSettings&
     out << infoText(path, file, settings) << '\n';
     return;
   }
-  // Every text in it is valid UTF-8 by now; the handler is the last guard of the batch.
-  out << (first ? "[\n" : ",\n")
-      << infoJson(path, file, settings)
-             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << (first ? "[\n" : ",\n") << jsonReport(infoJson(path, file, settings));
 }
 
 }  // namespace
