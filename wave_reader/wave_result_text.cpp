@@ -31,7 +31,7 @@ std::string tagName(uint16_t tag) {
   static const struct {
     uint16_t tag;
     const char* name;
-  } known[] = {{2, "ADPCM"},      {6, "A-law"},     {7, "mu-law"},
+  } known[] = {{2, "ADPCM"},        {6, "A-law"},       {7, "mu-law"},
                {0x11, "IMA ADPCM"}, {0x31, "GSM 6.10"}, {0x55, "MP3"}};
   for (const auto& entry : known) {
     if (entry.tag == tag)

@@ -4,6 +4,6 @@
 
 #include <string>
 
-// "a 32-bit library; this tool is 64-bit" for an ELF or PE file of the other word size; empty
-// for one of the tool's own, or for a file that is neither.
+// "a 32-bit library; this tool is 64-bit" for a library of the tool's system (ELF on Linux, PE
+// on Windows) and the other word size; empty for any other file, whose loader's words stand.
 std::string otherWordSize(const std::string& path);
