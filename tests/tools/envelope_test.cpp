@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
+
+#include "plot_lanes.h"
 
 namespace {
 
@@ -51,6 +54,61 @@ TEST(Envelope, BlocksOfAColumnJoinTheirNeighboursWhereverTheyAreCut) {
     EXPECT_LE(whole[c + 1].low, whole[c].high) << c;
     EXPECT_GE(whole[c].high, samples[10 * c + 10]) << c;
     EXPECT_LE(whole[c].low, samples[10 * c + 10]) << c;
+  }
+}
+
+// Three seconds at 44.1 kHz over the plot's columns, about 104 samples each, fed in the
+// render's blocks: each column holds exactly the lowest and highest of its own samples and
+// of its neighbours' edge samples, so a column is never narrower than what it covers, nor
+// wider than the line through it. A tone whose cycle is shorter than a column fills every
+// column to its peak; a cycle longer than a column (300 Hz is 147 samples) truly leaves
+// some columns short of one peak.
+TEST(Envelope, EveryColumnHoldsTheExactExtremesOfTheSamplesItCovers) {
+  constexpr int kRate = 44100;
+  constexpr int kTotal = 3 * kRate;
+  constexpr double kPeak = 0.708;
+  const auto tone = [](double hz) {
+    return [hz](int i) { return kPeak * std::sin(2.0 * M_PI * hz * i / kRate); };
+  };
+  // As sox's sweep from 20 Hz to 20 kHz: the frequency rises by a constant factor a second.
+  const auto sweep = [](int i) {
+    const double rise = std::log(1000.0) / 3.0;
+    const double t = static_cast<double>(i) / kRate;
+    return kPeak * std::sin(2.0 * M_PI * 20.0 * (std::exp(rise * t) - 1.0) / rise);
+  };
+  const struct {
+    const char* name;
+    std::function<double(int)> at;
+    bool steady;  // every column reaches the peak
+  } cases[] = {
+      {"300 Hz", tone(300.0), false}, {"660 Hz", tone(660.0), true}, {"sweep", sweep, false}};
+  const int columns = plotColumns();
+  for (const auto& c : cases) {
+    std::vector<float> samples(kTotal);
+    for (int i = 0; i < kTotal; ++i) samples[i] = static_cast<float>(c.at(i));
+    EnvelopeBuilder builder(kTotal, columns);
+    for (int at = 0; at < kTotal; at += 1024) {
+      builder.add(samples.data() + at, std::min(1024, kTotal - at));
+    }
+    const std::vector<ColumnRange> ranges = builder.ranges();
+    ASSERT_EQ(ranges.size(), static_cast<size_t>(columns)) << c.name;
+    for (int col = 0; col < columns; ++col) {
+      const auto from = samples.begin() + static_cast<int64_t>(col) * kTotal / columns;
+      const auto to = samples.begin() + static_cast<int64_t>(col + 1) * kTotal / columns;
+      float low = *std::min_element(from, to);
+      float high = *std::max_element(from, to);
+      for (auto edge : {from - 1, to}) {
+        if (edge < samples.begin() || edge >= samples.end()) continue;
+        low = std::min(low, *edge);
+        high = std::max(high, *edge);
+      }
+      ASSERT_EQ(ranges[col].high, high) << c.name << ", column " << col;
+      ASSERT_EQ(ranges[col].low, low) << c.name << ", column " << col;
+      if (c.steady) {
+        ASSERT_NEAR(ranges[col].high, kPeak, 0.005) << c.name << ", column " << col;
+        ASSERT_NEAR(ranges[col].low, -kPeak, 0.005) << c.name << ", column " << col;
+      }
+    }
   }
 }
 
