@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "plot_lanes.h"
 #include "render_fixture.h"
 #include "test_wav.h"
 #include "wave_format.h"
@@ -177,14 +178,26 @@ TEST_F(RenderOutput, TheCsvGoesToStandardOutputAsItWouldToAFile) {
   EXPECT_EQ(run.out, std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
-TEST_F(RenderOutput, ThePlotIsAPngWithAPanelForInputAndOutput) {
-  const std::string png = scratchPath("plot.png");
-  render({"--plot", png, "--use-file-loop", "on", "--duration", "0.2"}, "plotted.wav");
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(image), 1400);
-  EXPECT_EQ(cairo_image_surface_get_height(image), 640);
-  cairo_surface_destroy(image);
+// A panel each for input and output, and a lane above the output for the Gate, which the
+// tool always feeds, and for each other input an option sets.
+TEST_F(RenderOutput, ThePlotIsAPngWithAPanelForInputAndOutputAndALaneForEachInputFed) {
+  const struct {
+    std::vector<std::string> inputs;
+    int lanes;
+  } cases[] = {{{}, 1}, {{"--pitch", "0:5,0.1~6", "--rewind", "0.05+0.01:10"}, 3}};
+  for (const auto& c : cases) {
+    const std::string png = scratchPath("plot.png");
+    std::vector<std::string> options = {"--plot", png,          "--use-file-loop",
+                                        "on",     "--duration", "0.2"};
+    options.insert(options.end(), c.inputs.begin(), c.inputs.end());
+    render(options, "plotted.wav");
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), kPlotWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(image),
+              2 * kPanelHeight + c.lanes * kControlLaneHeight);
+    cairo_surface_destroy(image);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
+#include "render_options.h"
 #include "test_wav.h"
+#include "timeline.h"
 #include "wav_builder.h"
 #include "wave_format.h"
 
@@ -133,6 +136,100 @@ TEST(RenderPlot, TheInputIsOutlinedFromTheFramesTheModulePlays) {
   }
   EXPECT_EQ(highest, 990 * SCALE_16);
   EXPECT_EQ(lowest, -990 * SCALE_16);
+}
+
+std::map<std::string, InputTimeline> inputsOf(const std::vector<const char*>& options) {
+  std::vector<const char*> argv = {"quorrel-render", "in.wav", "-o", "out.wav"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  std::ostringstream out, err;
+  const ParseOutcome parsed =
+      parseRenderOptions(static_cast<int>(argv.size()), argv.data(), out, err);
+  return parsed.options ? parsed.options->inputs : std::map<std::string, InputTimeline>{};
+}
+
+std::vector<std::string> pinsOf(const std::vector<ControlLane>& lanes) {
+  std::vector<std::string> pins;
+  for (const ControlLane& lane : lanes) pins.push_back(lane.pin);
+  return pins;
+}
+
+// The Gate, which the tool holds at 10 V when not told otherwise, always has its lane; the
+// other inputs only when an option sets them, in the order the module lists its pins.
+TEST(RenderPlot, TheOutputPanelHasALaneForEachControlInputTheOptionsSet) {
+  const struct {
+    std::vector<const char*> options;
+    std::vector<std::string> pins;
+  } cases[] = {
+      {{}, {"Gate"}},
+      {{"--pitch", "-12st"}, {"Gate", "Pitch"}},
+      {{"--end-adj", "8", "--start-adj", "1", "--file-pos", "2", "--pitch", "6", "--rewind",
+        "1+0.01:10", "--gate", "0:10,1:0"},
+       {"Gate", "Rewind", "Pitch", "File Pos", "Start Adj", "End Adj"}},
+  };
+  for (const auto& c : cases) {
+    const RenderPlot output(44100, 44100, inputsOf(c.options));
+    const auto panels = output.panels("in.wav", PlotCase().input, PlotCase().file, {});
+    EXPECT_EQ(pinsOf(panels[1].controls), c.pins) << c.pins.size();
+    EXPECT_TRUE(panels[0].controls.empty()) << "the input panel runs on the file's time";
+  }
+}
+
+// Over 1000 samples at 1 kHz, 10 columns of 100 samples, fed in blocks that do not fall on
+// the columns' edges.
+TEST(RenderPlot, EachControlLaneHoldsTheVoltsOfTheSamplesUnderEachColumn) {
+  auto timeline = [](const char* text, bool semitones = false) {
+    return parseTimeline(text, semitones);
+  };
+  const std::map<std::string, InputTimeline> inputs = {
+      {"Gate", timeline("0:10,0.45:0")},       // closes in column 4
+      {"Rewind", timeline("0.7+0.0001:10")},   // a pulse of one sample, at sample 700
+      {"Pitch", timeline("0.3:-24st", true)},  // rests at 5 V until it steps to 3 V
+      {"End Adj", timeline("0.5~0")},          // ramps from its rest at 10 V to 0 V at sample 500
+  };
+  ControlLanes controls(inputs, 1000.0, 1000, 10);
+  for (int64_t at = 0; at < 1000; at += 64) {
+    controls.add(at, static_cast<int32_t>(std::min<int64_t>(64, 1000 - at)));
+  }
+  const std::vector<ControlLane> lanes = controls.lanes();
+  ASSERT_EQ(pinsOf(lanes), (std::vector<std::string>{"Gate", "Rewind", "Pitch", "End Adj"}));
+  const auto& gate = lanes[0].volts;
+  EXPECT_EQ(gate[3].low, 10.0f);
+  EXPECT_EQ(gate[4].low, 0.0f);
+  EXPECT_EQ(gate[4].high, 10.0f);
+  EXPECT_EQ(gate[6].high, 0.0f);
+  const auto& rewind = lanes[1].volts;
+  EXPECT_EQ(rewind[7].high, 10.0f) << "a one-sample pulse shows in its column";
+  EXPECT_EQ(rewind[7].low, 0.0f);
+  EXPECT_EQ(rewind[5].high, 0.0f);
+  EXPECT_EQ(rewind[9].high, 0.0f);
+  const auto& pitch = lanes[2].volts;
+  EXPECT_EQ(pitch[0].low, 5.0f) << "the recorded pitch before the first point";
+  EXPECT_NEAR(pitch[5].high, 3.0f, 1e-6);
+  const auto& endAdj = lanes[3].volts;
+  // 2 V a column, each column reaching to its neighbour's first sample.
+  EXPECT_NEAR(endAdj[0].high, 10.0f, 1e-6);
+  EXPECT_NEAR(endAdj[0].low, 8.0f, 1e-5);
+  EXPECT_NEAR(endAdj[2].high, 6.0f + 0.02f, 1e-5);
+  EXPECT_NEAR(endAdj[2].low, 4.0f, 1e-5);
+  EXPECT_NEAR(endAdj[9].high, 0.0f, 1e-6);
+  for (const ControlLane& lane : lanes) {
+    EXPECT_EQ(lane.low, 0.0) << lane.pin;
+    EXPECT_EQ(lane.high, 10.0) << lane.pin;
+  }
+}
+
+// Each lane's axis holds 0 to 10 V and whatever the input goes beyond them.
+TEST(RenderPlot, AControlLanesRangeTakesInValuesBeyondZeroToTenVolts) {
+  const std::map<std::string, InputTimeline> inputs = {{"Pitch", parseTimeline("0:-70st", true)},
+                                                       {"File Pos", parseTimeline("0:12", false)}};
+  ControlLanes controls(inputs, 1000.0, 100, 10);
+  controls.add(0, 100);
+  const std::vector<ControlLane> lanes = controls.lanes();
+  ASSERT_EQ(lanes.size(), 2u);
+  EXPECT_NEAR(lanes[0].low, 5.0 - 70.0 / 12.0, 1e-5);
+  EXPECT_EQ(lanes[0].high, 10.0);
+  EXPECT_EQ(lanes[1].low, 0.0);
+  EXPECT_EQ(lanes[1].high, 12.0);
 }
 
 }  // namespace

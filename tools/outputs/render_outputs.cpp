@@ -56,7 +56,7 @@ bool RenderOutputs::openPlot(int64_t samples, std::vector<RenderSink*>& sinks, s
     error = options_.plot + ": " + error;
     return false;
   }
-  plot_ = std::make_unique<RenderPlot>(samples, options_.sampleRate);
+  plot_ = std::make_unique<RenderPlot>(samples, options_.sampleRate, options_.inputs);
   sinks.push_back(plot_.get());
   return true;
 }

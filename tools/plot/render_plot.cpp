@@ -42,13 +42,15 @@ PlotPanel inputPanel(const std::string& inputName, const StereoOutline& input,
 
 }  // namespace
 
-RenderPlot::RenderPlot(int64_t totalSamples, int outputRate)
+RenderPlot::RenderPlot(int64_t totalSamples, int outputRate,
+                       const std::map<std::string, InputTimeline>& inputs)
     : total_(totalSamples),
       outputRate_(outputRate),
       left_(totalSamples, plotColumns()),
       right_(totalSamples, plotColumns()),
       filePos_(totalSamples, plotColumns()),
-      jumps_(kJumpThreshold, kMostJumpMarks) {}
+      jumps_(kJumpThreshold, kMostJumpMarks),
+      controls_(inputs, outputRate, totalSamples, plotColumns()) {}
 
 bool RenderPlot::take(const RenderedBlock& block) {
   const auto length = static_cast<size_t>(block.length);
@@ -56,6 +58,7 @@ bool RenderPlot::take(const RenderedBlock& block) {
   right_.add(block.right, length);
   filePos_.add(block.filePos, length);
   jumps_.add(block.filePos, length);
+  controls_.add(block.first, block.length);
   return true;
 }
 
@@ -71,6 +74,7 @@ std::vector<PlotPanel> RenderPlot::panels(const std::string& inputName, const St
   output.sampleRate = outputRate_;
   output.trace = filePos_.ranges();
   output.traceLabel = "File Pos";
+  output.controls = controls_.lanes();
   if (jumps_.found().size() <= kMostJumpMarks) {
     for (int64_t at : jumps_.found()) output.markers.push_back({static_cast<double>(at), ""});
   }

@@ -1,11 +1,14 @@
 // The picture of one render: the input file with its play range and loop points above,
-// the output with its File Pos and the places where play jumped below. The output's
+// the output with its File Pos and the places where play jumped below, under lanes of the
+// control inputs it was played with. The output's
 // outline is gathered block by block while the render runs.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "control_lanes.h"
 #include "envelope.h"
 #include "playable_file.h"
 #include "render_sink.h"
@@ -14,7 +17,9 @@
 
 class RenderPlot : public RenderSink {
  public:
-  RenderPlot(int64_t totalSamples, int outputRate);
+  // `inputs`, the timelines the module is fed by pin name, get a lane each above the output.
+  RenderPlot(int64_t totalSamples, int outputRate,
+             const std::map<std::string, InputTimeline>& inputs = {});
 
   bool take(const RenderedBlock& block) override;
 
@@ -27,6 +32,7 @@ class RenderPlot : public RenderSink {
   int outputRate_;
   EnvelopeBuilder left_, right_, filePos_;
   JumpFinder jumps_;
+  ControlLanes controls_;
 };
 
 // Reads the input's outline from inputPath and draws both panels into path.

@@ -22,6 +22,7 @@ const Rgba kMarkerColour{0.85, 0.0, 0.0, 1.0};
 // Under each mark, so that it stands out over loud material of any colour.
 const Rgba kMarkerHalo{1.0, 1.0, 1.0, 0.9};
 const Rgba kTraceColour{0.10, 0.55, 0.20, 0.9};
+const Rgba kControlColour{0.45, 0.20, 0.60, 0.9};
 const Rgba kTextColour{0.1, 0.1, 0.1, 1.0};
 const Rgba kGridColour{0.0, 0.0, 0.0, 0.12};
 // Behind labels that lie over the waveform, so that loud material doesn't hide them.
@@ -108,8 +109,9 @@ void drawAmplitudeAxis(cairo_t* cr, const PlotLane& lane, const std::string& nam
   text(cr, 6, lane.y + lane.height / 2 + 4, name, 11.0, nameColour);
 }
 
-// Each label centred under its tick, but kept inside the picture at either end.
-void drawTimeAxis(cairo_t* cr, const Area& area, double sampleRate) {
+// Each label centred under its tick, but kept inside the picture at either end. The ticks'
+// lines run up from the waveform through the lanes of control inputs above it, from gridTop.
+void drawTimeAxis(cairo_t* cr, const Area& area, double sampleRate, double gridTop) {
   const double seconds = area.samples / sampleRate;
   const TimeTicks ticks = timeTicks(seconds, sampleRate);
   constexpr double kSize = 11.0;
@@ -117,7 +119,7 @@ void drawTimeAxis(cairo_t* cr, const Area& area, double sampleRate) {
     const double t = k * ticks.step;
     const double x = area.xAt(t * sampleRate);
     colour(cr, kGridColour);
-    line(cr, x, area.top(), x, area.bottom() + 4);
+    line(cr, x, gridTop, x, area.bottom() + 4);
     const std::string words = tickLabel(t, ticks);
     cairo_set_font_size(cr, kSize);
     cairo_text_extents_t extents;
@@ -202,11 +204,36 @@ void drawLane(cairo_t* cr, const PlotLane& lane, const std::vector<ColumnRange>&
   cairo_stroke(cr);
 }
 
+// The volts drawn from the lane's low to its high, inside a margin that keeps a value at
+// either end in sight.
+void drawControlLane(cairo_t* cr, const PlotLane& lane, const ControlLane& control) {
+  colour(cr, kGridColour);
+  cairo_rectangle(cr, lane.x, lane.y, lane.width, lane.height);
+  cairo_stroke(cr);
+  const double span = std::max(control.high - control.low, 1e-9);
+  std::vector<ColumnRange> shares;
+  for (const ColumnRange& volts : control.volts) {
+    shares.push_back({static_cast<float>((volts.low - control.low) / span),
+                      static_cast<float>((volts.high - control.low) / span)});
+  }
+  const PlotLane inside{lane.x, lane.y + 2, lane.width, lane.height - 4};
+  drawColumns(cr, inside, shares, kControlColour, 1.0, traceY);
+  text(cr, 6, lane.y + 11, control.pin, 11.0, kControlColour);
+  char range[48];
+  std::snprintf(range, sizeof range, "%g to %g V", control.low, control.high);
+  text(cr, 6, lane.y + 23, range, 9.0);
+}
+
 void drawPanel(cairo_t* cr, const PlotPanel& panel, int index) {
+  text(cr, leftLane(index).x, index * kPanelHeight + 22, panel.title, 14.0);
+  const int controls = static_cast<int>(panel.controls.size());
+  for (int k = 0; k < controls; ++k) {
+    drawControlLane(cr, controlLane(index, k), panel.controls[static_cast<size_t>(k)]);
+  }
+  cairo_translate(cr, 0, controls * kControlLaneHeight);
   const Area area{leftLane(index), rightLane(index), panel.samples};
-  text(cr, area.upper.x, index * kPanelHeight + 22, panel.title, 14.0);
   drawBand(cr, area, panel);
-  drawTimeAxis(cr, area, panel.sampleRate);
+  drawTimeAxis(cr, area, panel.sampleRate, area.top() - controls * kControlLaneHeight);
   if (panel.mono) {
     drawAmplitudeAxis(cr, monoLane(index), "mono", kLeftColour);
     drawLane(cr, monoLane(index), panel.left, kLeftColour);
@@ -225,13 +252,24 @@ void drawPanel(cairo_t* cr, const PlotPanel& panel, int index) {
 
 bool drawWaveformPlot(const std::string& path, const std::vector<PlotPanel>& panels,
                       std::string& error) {
-  const int height = kPanelHeight * static_cast<int>(panels.size());
+  int height = 0;
+  for (const PlotPanel& panel : panels) {
+    height += kPanelHeight + kControlLaneHeight * static_cast<int>(panel.controls.size());
+  }
   std::unique_ptr<cairo_surface_t, DestroyCairo> surface(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPlotWidth, height));
   std::unique_ptr<cairo_t, DestroyCairo> cr(cairo_create(surface.get()));
   cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
   cairo_paint(cr.get());
   cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  for (size_t i = 0; i < panels.size(); ++i) drawPanel(cr.get(), panels[i], static_cast<int>(i));
+  // Each panel drawn where it would lie without control lanes, moved down by those above it.
+  int below = 0;
+  for (size_t i = 0; i < panels.size(); ++i) {
+    cairo_save(cr.get());
+    cairo_translate(cr.get(), 0, below);
+    drawPanel(cr.get(), panels[i], static_cast<int>(i));
+    cairo_restore(cr.get());
+    below += kControlLaneHeight * static_cast<int>(panels[i].controls.size());
+  }
   return writePng(surface.get(), path, error);
 }

@@ -1,13 +1,14 @@
 // Stereo waveforms drawn into a PNG with cairo, one panel above the other. A panel
 // shows its left channel in an upper lane and its right channel in a lower one, each
-// with an amplitude axis, under a time axis, with marked positions and an optional
-// shaded range and trace. Panels take waveforms as column outlines, so that a plot of
-// any length is drawn from a few thousand numbers.
+// with an amplitude axis, under a time axis, with marked positions, an optional shaded
+// range and trace, and lanes of control inputs above it. Panels take waveforms as column
+// outlines, so that a plot of any length is drawn from a few thousand numbers.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "control_lanes.h"
 #include "envelope.h"
 #include "plot_lanes.h"
 
@@ -32,6 +33,9 @@ struct PlotPanel {
   // 10 V); empty for none.
   std::vector<ColumnRange> trace;
   std::string traceLabel;
+  // Lanes between the title and the waveform, each a control input in volts on the panel's
+  // time axis; empty for none.
+  std::vector<ControlLane> controls;
 };
 
 // False, with the reason in error, when the PNG cannot be written.
