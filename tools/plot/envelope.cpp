@@ -19,11 +19,18 @@ int64_t EnvelopeBuilder::end(int column) const {
   return std::max(first(column) + 1, (column + 1) * total_ / columns_);
 }
 
-// With fewer samples than columns a sample stands under several columns in a row.
+// With fewer samples than columns a sample stands under several columns in a row. The
+// columns a sample falls in are worked out only where a column ends, so that the samples
+// of a long render cost no division each.
 void EnvelopeBuilder::add(const float* samples, size_t count) {
   for (size_t i = 0; i < count && next_ < total_; ++i, ++next_) {
-    while (column_ < columns_ && end(column_) <= next_) ++column_;
-    for (int c = column_; c < columns_ && first(c) <= next_; ++c) {
+    if (next_ >= columnEnd_) {
+      while (column_ < columns_ && end(column_) <= next_) ++column_;
+      columnEnd_ = column_ < columns_ ? end(column_) : total_;
+      lastColumn_ = column_ - 1;
+      while (lastColumn_ + 1 < columns_ && first(lastColumn_ + 1) <= next_) ++lastColumn_;
+    }
+    for (int c = column_; c <= lastColumn_; ++c) {
       ColumnRange& range = ranges_[static_cast<size_t>(c)];
       ColumnRange& edges = edges_[static_cast<size_t>(c)];
       edges.high = samples[i];

@@ -33,6 +33,9 @@ class EnvelopeBuilder {
   int columns_;
   int64_t next_ = 0;  // the index of the next sample to come
   int column_ = 0;    // the first column that sample can fall in
+  // Where column_ ends, and the last column the samples up to there fall in.
+  int64_t columnEnd_ = 0;
+  int lastColumn_ = -1;
   std::vector<ColumnRange> ranges_;
   std::vector<ColumnRange> edges_;  // each column's first sample (low) and last (high)
   std::vector<bool> reached_;
