@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "host_pin.h"
+#include "pin_values.h"
+#include "playback_pins.h"
+
 const std::vector<ListOption>& listOptions() {
   static const std::vector<ListOption> options = {
       {"--direction", "Direction", {"fwd", "rev"}, 0},
@@ -38,4 +42,20 @@ int32_t listChoice(const std::map<std::string, int32_t>& lists, const std::strin
 
 bool listOn(const std::map<std::string, int32_t>& lists, const std::string& pin) {
   return listChoice(lists, pin) != 0;
+}
+
+float restingSignal(const std::string& pin) {
+  playback::BlockBuffers buffers;
+  PlaySettings settings;
+  const char* fileName = nullptr;
+  const playback::PinVariables variables{buffers, settings, fileName};
+  PinInfo info{};
+  for (int32_t index = 0; playback::describePin(index, variables, &info); ++index) {
+    const PinDescription description = describePin(info);
+    if (description.name == pin && description.direction == PIN_INPUT &&
+        description.datatype == DT_AUDIO) {
+      return signalFromVolts(description.defaultText);
+    }
+  }
+  return 0.0f;
 }

@@ -34,3 +34,6 @@ const std::vector<InputOption>& inputOptions();
 int32_t listChoice(const std::map<std::string, int32_t>& lists, const std::string& pin);
 // For a list of Off and On: whether it plays On.
 bool listOn(const std::map<std::string, int32_t>& lists, const std::string& pin);
+// The signal an audio input of the module rests at before anything feeds it, as the module's
+// pin table gives it (0 for a name that is no audio input).
+float restingSignal(const std::string& pin);

@@ -2,28 +2,26 @@
 
 #include <algorithm>
 
+#include "pin_options.h"
+
 namespace {
 
-// The inputs a lane is drawn for, and the volts each rests at before its timeline's first
-// point, as the module's pins give them.
-struct ControlPin {
-  const char* pin;
-  float restingVolts;
-};
-constexpr ControlPin kControlPins[] = {{"Gate", 0.0f},     {"Rewind", 0.0f},    {"Pitch", 5.0f},
-                                       {"File Pos", 0.0f}, {"Start Adj", 0.0f}, {"End Adj", 10.0f}};
+// The inputs a lane is drawn for, in the order the module lists its pins; each rests at the
+// module's own default before its timeline's first point.
+constexpr const char* kControlPins[] = {"Gate",     "Rewind",    "Pitch",
+                                        "File Pos", "Start Adj", "End Adj"};
 constexpr float kVoltsPerSignal = 10.0f;
 
 }  // namespace
 
 ControlLanes::ControlLanes(const std::map<std::string, InputTimeline>& inputs, double sampleRate,
                            int64_t totalSamples, int columns) {
-  for (const ControlPin& control : kControlPins) {
-    const auto found = inputs.find(control.pin);
+  for (const char* pin : kControlPins) {
+    const auto found = inputs.find(pin);
     if (found == inputs.end()) continue;
-    InputSignal signal(control.restingVolts / kVoltsPerSignal);
+    InputSignal signal(restingSignal(pin));
     found->second.feed(signal, sampleRate);
-    inputs_.push_back({control.pin, std::move(signal), EnvelopeBuilder(totalSamples, columns)});
+    inputs_.push_back({pin, std::move(signal), EnvelopeBuilder(totalSamples, columns)});
   }
 }
 
