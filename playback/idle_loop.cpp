@@ -1,5 +1,6 @@
 // While no input streams: go on playing, and let the host put the module to sleep once
 // the output has been silent for more than a block plus 1000 samples.
+#include "fp_control.h"
 #include "play_rules.h"
 #include "playback_module.h"
 
@@ -21,6 +22,8 @@ void PlaybackModule::processIdle(int32_t startOffset, int32_t sampleCount) {
   const int64_t limit = int64_t{getBlockSize()} + kSleepMargin;
   if (state.idleCount <= limit) return;
   state.idleCount = 0;
+  // Outside the play loop's scope, yet the host's calls from inside an entry run masked.
+  const platform::MaskedScope masked;
   declareOutputs(STREAM_ONE_OFF);
   callHost(HOST_SLEEP);
 }

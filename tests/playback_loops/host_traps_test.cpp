@@ -113,6 +113,26 @@ TEST_F(HostTraps, ThePlayLoopLeavesTheHostNoFlagPending) {
   closeModule();
 }
 
+// The idle entry's sleep request, and the outputs' status it sends first, are host calls
+// from inside an entry like any other: a trapping host meets them with every exception
+// masked, and its own state once the entry returns.
+TEST_F(HostTraps, TheIdleEntryCallsTheHostWithExceptionsMasked) {
+  openAt(44100.0f);
+  loadAs(rampWav(500), "file");  // no input streams, so the idle entry plays
+  set(GATE, 0.0f);
+  clearCalls();
+  for (int block = 0; block < 30 && callsOf(HOST_SLEEP).empty(); ++block) {
+    asHost("idle block", [&] { run(0, 64); });
+  }
+  ASSERT_EQ(callsOf(HOST_SLEEP).size(), 1u);
+  for (size_t k = 0; k < host.calls.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "host call " << host.calls[k].opcode);
+    EXPECT_EQ(host.fpStates[k].x87Control & 0x3F, 0x3F);
+    EXPECT_EQ(host.fpStates[k].mxcsr & 0x1F80u, 0x1F80u);
+  }
+  closeModule();
+}
+
 struct LoadResults {
   float rateRatio;
   float posScale;
