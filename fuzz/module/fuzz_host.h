@@ -1,10 +1,11 @@
 // A host of the fewest parts: it drives one instance of the module library through the bare
-// host, which sees the interface header alone, its pins found by name, as a host application
-// would and as a careless one might, and aborts on anything a host could not live with: an output
-// slot left unwritten or written outside the call's range, an audio output not finite or beyond
-// full scale, or not silent while no file is loaded, a floating-point setting not given back, a
-// host call no module should make. Two of them, fed alike but cut into other process calls, must
-// give the same bits on every output.
+// host, which sees the interface header alone, its pins found by name and by their
+// descriptions, as a host application would and as a careless one might, and aborts, saying
+// why, on anything a host could not live with: an output slot left unwritten or written
+// outside the call's range, an audio output not finite or beyond full scale, or not silent
+// while no file is loaded, a floating-point state not given back, a host call no module
+// should make. Players fed alike but cut into other process calls must give the same bits on
+// every output.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,20 @@
 #include "fuzz_script.h"
 #include "module_library.h"
 #include "scratch_files.h"
+
+// One output pin the module describes, as the host holds it.
+struct OutputPin {
+  int32_t pin;       // its index among the module's pins
+  const char* name;  // the module's text
+  bool sounds;       // Output L or R: finite, within full scale, silent without a file
+  std::vector<float> samples;  // the block, and a guard past it that no call may write
+};
+
+// One block's input signals, computed once for every player of the block.
+struct BlockSignals {
+  std::vector<float> inputs[kAudioInputs];  // in the script's order
+};
+void fillSignals(const BlockStep& step, int32_t blockSize, BlockSignals& signals);
 
 class FuzzHost : private HostAnswers {
  public:
@@ -27,47 +42,53 @@ class FuzzHost : private HostAnswers {
 
   // One block: the step's events and input signals first, then, while the host is awake,
   // process calls of the given sample counts, which sum to the block size.
-  void prepare(const BlockStep& step);
+  void prepare(const BlockStep& step, const BlockSignals& signals);
   // Asleep once the instance asked for it, until the next event; a host that does not honour
   // the request never sleeps.
   bool awake() const { return !sleeping_; }
   void process(const std::vector<int32_t>& calls);
   void endBlock() { clock_ += setup_.blockSize; }
 
-  // Aborts, saying where, unless every output slot of this block holds the same bits in
-  // `twin`, which played the same block in other calls.
-  void expectSameOutputsAs(const FuzzHost& twin, int32_t block) const;
+  // Every output pin the module describes, in the module's order.
+  const std::vector<OutputPin>& outputs() const { return outputs_; }
 
  private:
   intptr_t answer(const HostRecord* record, int32_t opcode, int32_t index, int32_t value,
                   intptr_t pointer, float floatArg) override;
+  template <typename Call>
+  void intoModule(const char* what, Call call);
   int32_t pinNamed(const char* name, int32_t direction, int32_t datatype) const;
   void findPins();
   void connectPins();
   bool isOutput(int32_t pin) const;
   void sendStatus(int32_t pin, int32_t status);
   void load(FileChoice file);
-  void feed(const BlockStep& step);
+  void resolve(char* path, int32_t room);
   void processCall(int32_t start, int32_t count, bool checksAll);
-  void checkOutputs(int32_t start, int32_t writtenTo, int32_t checkedTo) const;
 
   const platform::FpState callerFpState_;
   const HostSetup setup_;
   const ScratchFiles& files_;
   BareHost host_{*this};
-  // Pins by what they carry: the inputs in the script's order, its lists, and every audio
-  // output the module describes, in its order, of which two are the sound.
+  // Pins by what they carry: the inputs in the script's order, its lists, and the outputs.
   int32_t inputPins_[kAudioInputs] = {};
   int32_t listPins_[kListPins] = {};
-  std::vector<int32_t> outputPins_;
-  size_t left_ = 0;
-  size_t right_ = 0;
   int32_t filePin_ = -1;
   std::vector<int32_t> everyInput_;  // every input pin, in the module's order
   std::vector<float> inputs_[kAudioInputs];
-  std::vector<std::vector<float>> outputs_;
+  std::vector<OutputPin> outputs_;
   const char* resolvedPath_ = "";
   int32_t clock_ = 0;
   bool sleeping_ = false;
   bool fileMissing_ = false;  // the last load named a missing file or a folder
+  // The loads still to be nested in the path requests of the load under way.
+  int32_t nestedLoads_ = 0;
+  FileChoice nestedFile_ = FileChoice::kWave;
 };
+
+// Aborts, saying where, unless `ours` holds the very bits of `theirs` in every slot of the
+// block and its guard; `who` names the player that gave `theirs`.
+void expectSameBits(const OutputPin& ours, const float* theirs, const char* who, int32_t block);
+// The same for every output pin of two hosts.
+void expectSameOutputs(const FuzzHost& ours, const FuzzHost& theirs, const char* who,
+                       int32_t block);

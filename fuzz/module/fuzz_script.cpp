@@ -22,6 +22,14 @@ const int16_t kListValues[] = {0, 1, -1, 2, 0x7FFF, -0x8000};
 
 const int32_t kStatuses[] = {0, 1, 2, 3};
 
+const FileChoice kFiles[] = {FileChoice::kWave, FileChoice::kMissing, FileChoice::kFolder,
+                             FileChoice::kWave};
+
+// Most blocks leave the file alone.
+const FileChange kChanges[] = {FileChange::kNone,     FileChange::kNone, FileChange::kNone,
+                               FileChange::kNone,     FileChange::kTruncate, FileChange::kGrow,
+                               FileChange::kRewrite, FileChange::kReplace};
+
 template <typename T, size_t N>
 T pick(const T (&table)[N], unsigned byte) {
   return table[byte % N];
@@ -44,16 +52,29 @@ class ByteSource {
   size_t at_ = 0;
 };
 
+// Flag bits of the setup's last byte.
+enum SetupFlag : unsigned {
+  kHonoursSleep = 1,
+  kFlushesDenormals = 2,
+  kTwinCutsAtRandom = 4,
+  kTrapsFpExceptions = 8,
+  kMadeFile = 16,
+};
+
 HostSetup takeSetup(ByteSource& in) {
   HostSetup setup{};
   setup.blockSize = 1 + static_cast<int32_t>(in.take16() % kMaxBlockSize);
   setup.sampleRate = pick(kSampleRates, in.take());
-  const int32_t mostBlocks = std::min(kMaxBlocks, kMaxSamples / setup.blockSize);
-  setup.blocks = 1 + static_cast<int32_t>(in.take()) % mostBlocks;
+  setup.blocks = 1 + static_cast<int32_t>(in.take() % kMaxBlocks);
   for (int16_t& list : setup.lists) list = pick(kListValues, in.take());
   const unsigned flags = in.take();
-  setup.honoursSleep = flags & 1;
-  setup.flushesDenormals = flags & 2;
+  setup.honoursSleep = flags & kHonoursSleep;
+  setup.flushesDenormals = flags & kFlushesDenormals;
+  setup.twinCutsAtRandom = flags & kTwinCutsAtRandom;
+  setup.trapsFpExceptions = flags & kTrapsFpExceptions;
+  setup.madeFile = flags & kMadeFile;
+  const int32_t samples = setup.twinCutsAtRandom ? kMaxSamplesInCuts : kMaxSamplesOneByOne;
+  setup.blocks = std::max(1, std::min(setup.blocks, samples / setup.blockSize));
   return setup;
 }
 
@@ -62,23 +83,32 @@ InputSignal takeInput(ByteSource& in) {
   return {static_cast<Shape>(first % 3), pick(kValues, first / 3), pick(kValues, in.take())};
 }
 
+// Bits of a step's action byte; the two above them count the nested loads.
+enum StepAction : unsigned { kSendsStatus = 1, kChangesList = 2, kReloads = 4, kSplits = 8 };
+constexpr unsigned kNestingShift = 4;
+constexpr unsigned kNestingBits = 3;
+
 BlockStep takeStep(ByteSource& in, int32_t blockSize) {
   BlockStep step{};
   for (InputSignal& input : step.inputs) input = takeInput(in);
   const unsigned actions = in.take();
   const unsigned argument = in.take();
   const unsigned split = in.take();
-  step.sendsStatus = actions & 1;
+  const unsigned file = in.take();
+  step.amount = static_cast<uint8_t>(in.take());
+  step.sendsStatus = actions & kSendsStatus;
   step.statusInput = static_cast<int32_t>(argument % kInputPins);
   step.status = pick(kStatuses, argument / kInputPins);
-  step.changesList = actions & 2;
+  step.changesList = actions & kChangesList;
   step.list = static_cast<int32_t>(argument % kListPins);
   step.listValue = pick(kListValues, argument / kListPins);
-  step.reloads = actions & 4;
-  step.file = static_cast<FileChoice>((actions >> 3) % 3);
-  if ((actions & 32) && blockSize > 1)
+  step.reloads = actions & kReloads;
+  step.file = pick(kFiles, file);
+  step.nestedLoads = static_cast<int32_t>((actions >> kNestingShift) & kNestingBits);
+  step.nestedFile = pick(kFiles, file >> 2);
+  step.change = pick(kChanges, file >> 4);
+  if ((actions & kSplits) && blockSize > 1)
     step.splitAt = 1 + static_cast<int32_t>(split % (blockSize - 1));
-  step.twinSplitsAtRandom = actions & 64;
   step.twinSeed = argument << 8 | split;
   return step;
 }
@@ -92,8 +122,8 @@ FuzzScript parseScript(const uint8_t* data, size_t size) {
     script.steps.push_back(takeStep(in, script.setup.blockSize));
   }
   const size_t used = in.consumed();
-  script.wave = data + used;
-  script.waveBytes = size - used;
+  script.file = data + used;
+  script.fileBytes = size - used;
   return script;
 }
 
@@ -104,11 +134,11 @@ std::vector<int32_t> hostCalls(const BlockStep& step, int32_t blockSize) {
 
 // Random lengths spread over every scale: a power of two drawn first, then a length below it,
 // so short calls come often and a call of half the block now and then.
-std::vector<int32_t> twinCalls(const BlockStep& step, int32_t blockSize) {
-  if (!step.twinSplitsAtRandom) return std::vector<int32_t>(static_cast<size_t>(blockSize), 1);
+std::vector<int32_t> twinCalls(const HostSetup& setup, const BlockStep& step) {
+  if (!setup.twinCutsAtRandom) return std::vector<int32_t>(static_cast<size_t>(setup.blockSize), 1);
   std::minstd_rand random(step.twinSeed + 1);
   std::vector<int32_t> calls;
-  for (int32_t left = blockSize; left > 0;) {
+  for (int32_t left = setup.blockSize; left > 0;) {
     const auto scale = int32_t{1} << (random() % 13);
     const int32_t count = std::min(left, 1 + static_cast<int32_t>(random() % scale));
     calls.push_back(count);

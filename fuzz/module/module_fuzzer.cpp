@@ -1,9 +1,10 @@
 // The whole module as a host meets it: the library loaded by path, two instances per input,
-// set up, fed and sent events as the input's script says, over the input's WAVE file. Only
-// the exports and the interface header are used; fuzz_host.h says what aborts. The second
-// instance, a twin, gets the same events and inputs but plays each block one sample per
-// call, or in calls of random lengths, and must answer every output sample with the same
-// bits: the loops' fast paths against their plainest use.
+// set up, fed and sent events as the input's script says, over the input's WAVE file, which
+// may change between blocks. Only the exports and the interface header are used;
+// fuzz_host.h says what aborts. The second instance, a twin, gets the same events and
+// inputs but plays each block one sample per call, or in calls of random lengths, and must
+// answer every output sample with the same bits: the loops' fast paths against their
+// plainest use.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,24 +34,28 @@ const ModuleLibrary& moduleLibrary() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static ScratchFiles files;
+  static BlockSignals signals;
   const FuzzScript script = parseScript(data, size);
-  const ScratchFiles files(script.wave, script.waveBytes);
+  files.offer(script);
   FuzzHost host(moduleLibrary(), script.setup, files);
   FuzzHost twin(moduleLibrary(), script.setup, files);
   const int32_t blockSize = script.setup.blockSize;
   for (size_t block = 0; block < script.steps.size(); ++block) {
     const BlockStep& step = script.steps[block];
-    host.prepare(step);
-    twin.prepare(step);
+    files.change(step.change, step.amount);
+    fillSignals(step, blockSize, signals);
+    host.prepare(step, signals);
+    twin.prepare(step, signals);
     // The twin gets the very calls the host gets, its own requests to sleep aside: where a
     // block is cut decides when such a request comes, and nothing that sounds.
     if (host.awake()) {
       host.process(hostCalls(step, blockSize));
-      twin.process(twinCalls(step, blockSize));
+      twin.process(twinCalls(script.setup, step));
     }
     host.endBlock();
     twin.endBlock();
-    host.expectSameOutputsAs(twin, static_cast<int32_t>(block));
+    expectSameOutputs(host, twin, "the twin in smaller calls", static_cast<int32_t>(block));
   }
   return 0;
 }

@@ -1,8 +1,12 @@
 #include "scratch_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <vector>
+
+#include "made_wave.h"
 
 namespace fs = std::filesystem;
 
@@ -10,7 +14,7 @@ namespace {
 
 // Unique to this process: a forked fuzzing run has many processes at work at once.
 fs::path newFolder() {
-  static std::random_device random;
+  std::random_device random;
   for (;;) {
     fs::path folder =
         fs::temp_directory_path() / ("quorrel-module-fuzz-" + std::to_string(random()));
@@ -20,15 +24,23 @@ fs::path newFolder() {
   }
 }
 
+// Bytes that look like no header, at most a frame's worth of them the same.
+uint8_t filler(uintmax_t i, uint8_t amount) { return static_cast<uint8_t>(i * 131u + amount); }
+
+void writeAt(const fs::path& path, uintmax_t offset, size_t count, uint8_t amount) {
+  std::vector<char> bytes(count);
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(filler(offset + i, amount));
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.write(bytes.data(), static_cast<std::streamsize>(count));
+}
+
 }  // namespace
 
-ScratchFiles::ScratchFiles(const uint8_t* wave, size_t waveBytes) : folder_(newFolder()) {
-  const fs::path file = folder_ / "input.wav";
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(wave), static_cast<std::streamsize>(waveBytes));
+ScratchFiles::ScratchFiles() : folder_(newFolder()), wave_(folder_ / "input.wav") {
   const fs::path folder = folder_ / "folder.wav";
   fs::create_directory(folder);
-  paths_[static_cast<int>(FileChoice::kWave)] = file.string();
+  paths_[static_cast<int>(FileChoice::kWave)] = wave_.string();
   paths_[static_cast<int>(FileChoice::kMissing)] = (folder_ / "missing.wav").string();
   paths_[static_cast<int>(FileChoice::kFolder)] = folder.string();
 }
@@ -36,4 +48,49 @@ ScratchFiles::ScratchFiles(const uint8_t* wave, size_t waveBytes) : folder_(newF
 ScratchFiles::~ScratchFiles() {
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
+}
+
+void ScratchFiles::offer(const FuzzScript& script) {
+  script_ = &script;
+  write(wave_);
+}
+
+void ScratchFiles::write(const fs::path& path) const {
+  if (script_->setup.madeFile) {
+    writeMadeWave(madeWaveFrom(script_->file, script_->fileBytes), path);
+    return;
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(script_->file),
+             static_cast<std::streamsize>(script_->fileBytes));
+}
+
+// Every change may fail where the system refuses it (a file still open may not be replaced
+// on Windows); the instances then read the file as it stands, as a player would.
+void ScratchFiles::change(FileChange change, uint8_t amount) {
+  constexpr size_t kRewritten = 4096;
+  std::error_code error;
+  const uintmax_t size = fs::file_size(wave_, error);
+  if (error) return;
+  const uintmax_t at = size * amount / 256;
+  switch (change) {
+    case FileChange::kNone:
+      return;
+    case FileChange::kTruncate:
+      fs::resize_file(wave_, at, error);
+      return;
+    case FileChange::kGrow:
+      writeAt(wave_, size, size_t{amount} * 64 + 1, amount);
+      return;
+    case FileChange::kRewrite:
+      writeAt(wave_, at, static_cast<size_t>(std::min<uintmax_t>(kRewritten, size - at)), amount);
+      return;
+    case FileChange::kReplace: {
+      const fs::path fresh = folder_ / "input.wav.new";
+      write(fresh);
+      fs::rename(fresh, wave_, error);
+      if (error) fs::remove(fresh, error);
+      return;
+    }
+  }
 }

@@ -1,5 +1,7 @@
-// The files a fuzz input names, in a folder of its own under the system's temporary folder:
-// the input's WAVE file, a name with no file behind it, and a folder. Removed on destruction.
+// The files a fuzz input names, in a folder of this process's own under the system's
+// temporary folder: the input's WAVE file, a name with no file behind it, and a folder. The
+// folder stays for the process and is removed with this; each input writes its file anew
+// and may change it between blocks, under the instances that hold it open.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +13,22 @@
 
 class ScratchFiles {
  public:
-  ScratchFiles(const uint8_t* wave, size_t waveBytes);
+  ScratchFiles();
   ~ScratchFiles();
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
 
+  // The script's file, its bytes as they stand or made from its parameters.
+  void offer(const FuzzScript& script);
+  void change(FileChange change, uint8_t amount);
+
   const std::string& path(FileChoice choice) const { return paths_[static_cast<int>(choice)]; }
 
  private:
+  void write(const std::filesystem::path& path) const;
+
   std::filesystem::path folder_;
+  std::filesystem::path wave_;
   std::string paths_[3];
+  const FuzzScript* script_ = nullptr;
 };
