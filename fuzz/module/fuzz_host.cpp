@@ -99,14 +99,15 @@ void fillSignals(const BlockStep& step, int32_t blockSize, BlockSignals& signals
   }
 }
 
-void expectSameBits(const OutputPin& ours, const float* theirs, const char* who, int32_t block) {
-  for (size_t s = 0; s < ours.samples.size(); ++s) {
+void expectSameBits(const OutputPin& ours, const float* theirs, size_t count, const char* who,
+                    int32_t block) {
+  for (size_t s = 0; s < count; ++s) {
     uint32_t a, b;
     std::memcpy(&a, &ours.samples[s], sizeof a);
     std::memcpy(&b, &theirs[s], sizeof b);
     if (a == b) continue;
-    fail("mismatch: block %d, output %s, sample %d: %.9g (0x%08x) played in one or two calls, "
-         "%.9g (0x%08x) by %s",
+    fail("mismatch: block %d, output %s, sample %d: %.9g (0x%08x) from the host's calls, "
+         "%.9g (0x%08x) from %s",
          block, ours.name, static_cast<int>(s), static_cast<double>(ours.samples[s]), a,
          static_cast<double>(theirs[s]), b, who);
   }
@@ -115,7 +116,8 @@ void expectSameBits(const OutputPin& ours, const float* theirs, const char* who,
 void expectSameOutputs(const FuzzHost& ours, const FuzzHost& theirs, const char* who,
                        int32_t block) {
   for (size_t k = 0; k < ours.outputs().size(); ++k) {
-    expectSameBits(ours.outputs()[k], theirs.outputs()[k].samples.data(), who, block);
+    const OutputPin& pin = ours.outputs()[k];
+    expectSameBits(pin, theirs.outputs()[k].samples.data(), pin.samples.size(), who, block);
   }
 }
 

@@ -86,9 +86,10 @@ class FuzzHost : private HostAnswers {
   FileChoice nestedFile_ = FileChoice::kWave;
 };
 
-// Aborts, saying where, unless `ours` holds the very bits of `theirs` in every slot of the
-// block and its guard; `who` names the player that gave `theirs`.
-void expectSameBits(const OutputPin& ours, const float* theirs, const char* who, int32_t block);
+// Aborts, saying where, unless the first `count` slots of `ours` hold the very bits of
+// `theirs`; `who` names the player that gave `theirs`.
+void expectSameBits(const OutputPin& ours, const float* theirs, size_t count, const char* who,
+                    int32_t block);
 // The same for every output pin of two hosts.
 void expectSameOutputs(const FuzzHost& ours, const FuzzHost& theirs, const char* who,
                        int32_t block);
