@@ -8,9 +8,9 @@ namespace {
 
 constexpr int32_t kMostFrames = 1 << 17;
 // What writing one file may cost: bytes written, where a slot of kHoleFrom bytes or more
-// counts as that many (the page its samples touch). 2,048 frames of 65,535-byte slots, or
-// 8,176 of 1,026, both many refills.
-constexpr int64_t kMostWrittenBytes = int64_t{1} << 23;
+// counts as that many (the page its samples touch). 1,024 frames of 65,535-byte slots, or
+// 4,088 of 1,026, both several refills.
+constexpr int64_t kMostWrittenBytes = int64_t{1} << 22;
 constexpr int32_t kHoleFrom = 4096;
 constexpr int32_t kMostBlockAlign = 0xFFFF;
 constexpr int32_t kLoopScale = 1 << 15;

@@ -12,12 +12,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In memory where the system keeps a folder there: an input may write megabytes, which a
+// disk's file system spends more time on than the module spends playing them.
+fs::path temporaryFolder() {
+  std::error_code error;
+  const fs::path memory = "/dev/shm";
+  if (fs::is_directory(memory, error)) return memory;
+  return fs::temp_directory_path();
+}
+
 // Unique to this process: a forked fuzzing run has many processes at work at once.
 fs::path newFolder() {
   std::random_device random;
+  const fs::path parent = temporaryFolder();
   for (;;) {
-    fs::path folder =
-        fs::temp_directory_path() / ("quorrel-module-fuzz-" + std::to_string(random()));
+    fs::path folder = parent / ("quorrel-module-fuzz-" + std::to_string(random()));
     std::error_code error;
     if (fs::create_directory(folder, error)) return folder;
     if (error) std::abort();
@@ -50,8 +59,13 @@ ScratchFiles::~ScratchFiles() {
   fs::remove_all(folder_, ignored);
 }
 
+// Each file is written as a new one: a file system that delays allocation writes a file
+// truncated to nothing and rewritten, or renamed over another, to disk at once, and one
+// removed with its pages unwritten costs nothing.
 void ScratchFiles::offer(const FuzzScript& script) {
   script_ = &script;
+  std::error_code ignored;
+  fs::remove(wave_, ignored);
   write(wave_);
 }
 
@@ -65,7 +79,7 @@ void ScratchFiles::write(const fs::path& path) const {
              static_cast<std::streamsize>(script_->fileBytes));
 }
 
-// Every change may fail where the system refuses it (a file still open may not be replaced
+// Every change may fail where the system refuses it (a file still open may not be removed
 // on Windows); the instances then read the file as it stands, as a player would.
 void ScratchFiles::change(FileChange change, uint8_t amount) {
   constexpr size_t kRewritten = 4096;
@@ -85,12 +99,8 @@ void ScratchFiles::change(FileChange change, uint8_t amount) {
     case FileChange::kRewrite:
       writeAt(wave_, at, static_cast<size_t>(std::min<uintmax_t>(kRewritten, size - at)), amount);
       return;
-    case FileChange::kReplace: {
-      const fs::path fresh = folder_ / "input.wav.new";
-      write(fresh);
-      fs::rename(fresh, wave_, error);
-      if (error) fs::remove(fresh, error);
+    case FileChange::kReplace:
+      if (fs::remove(wave_, error)) write(wave_);
       return;
-    }
   }
 }

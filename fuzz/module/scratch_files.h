@@ -1,5 +1,5 @@
 // The files a fuzz input names, in a folder of this process's own under the system's
-// temporary folder: the input's WAVE file, a name with no file behind it, and a folder. The
+// temporary folder, one in memory where there is one: the input's WAVE file, a name with no file behind it, and a folder. The
 // folder stays for the process and is removed with this; each input writes its file anew
 // and may change it between blocks, under the instances that hold it open.
 #pragma once
