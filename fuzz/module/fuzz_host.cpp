@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fp_control.h"
+#include "read_count.h"
 #include "sentinel.h"
 
 namespace {
@@ -25,6 +26,9 @@ constexpr int32_t kMostPins = 256;
 constexpr int32_t kGuard = 8;
 // Full scale and the decoders' slight excess beyond it, with room for interpolation.
 constexpr float kLargestOutput = 1.01f;
+// A refill is one seek and a read or a few, whatever the file's slots; a process call
+// refills at most once a sample.
+constexpr uint64_t kReadsPerRefill = 64;
 
 [[noreturn]] void fail(const char* format, ...) {
   std::va_list arguments;
@@ -307,7 +311,15 @@ void FuzzHost::process(const std::vector<int32_t>& calls) {
 }
 
 void FuzzHost::processCall(int32_t start, int32_t count, bool checksAll) {
+  const uint64_t readsBefore = readsSoFar();
   intoModule("a process call", [&] { host_.process(start, count); });
+  const uint64_t reads = readsSoFar() - readsBefore;
+  if (reads > kReadsPerRefill * static_cast<uint64_t>(count)) {
+    fail("a %d-sample process call read the file %llu times, beyond the budget of %llu reads "
+         "a refill and a refill a sample",
+         count, static_cast<unsigned long long>(reads),
+         static_cast<unsigned long long>(kReadsPerRefill));
+  }
   const int32_t writtenTo = start + count;
   const auto size = static_cast<int32_t>(outputs_[0].samples.size());
   checkOutputs(outputs_, checksAll ? 0 : start, writtenTo, checksAll ? size : writtenTo + kGuard,

@@ -4,8 +4,8 @@
 // why, on anything a host could not live with: an output slot left unwritten or written
 // outside the call's range, an audio output not finite or beyond full scale, or not silent
 // while no file is loaded, a floating-point state not given back, a host call no module
-// should make. Players fed alike but cut into other process calls must give the same bits on
-// every output.
+// should make, a process call that reads the file more often than its refills need. Players
+// fed alike but cut into other process calls must give the same bits on every output.
 #pragma once
 
 #include <cstdint>
