@@ -64,6 +64,15 @@ ScratchFiles::~ScratchFiles() {
 // removed with its pages unwritten costs nothing.
 void ScratchFiles::offer(const FuzzScript& script) {
   script_ = &script;
+  const size_t used =
+      script.setup.madeFile ? std::min(script.fileBytes, kMadeFileBytes) : script.fileBytes;
+  if (!changed_ && madeFile_ == script.setup.madeFile && writtenFrom_.size() == used &&
+      std::equal(writtenFrom_.begin(), writtenFrom_.end(), script.file)) {
+    return;
+  }
+  madeFile_ = script.setup.madeFile;
+  writtenFrom_.assign(script.file, script.file + used);
+  changed_ = false;
   std::error_code ignored;
   fs::remove(wave_, ignored);
   write(wave_);
@@ -92,15 +101,20 @@ void ScratchFiles::change(FileChange change, uint8_t amount) {
       return;
     case FileChange::kTruncate:
       fs::resize_file(wave_, at, error);
-      return;
+      break;
     case FileChange::kGrow:
       writeAt(wave_, size, size_t{amount} * 64 + 1, amount);
-      return;
+      break;
     case FileChange::kRewrite:
       writeAt(wave_, at, static_cast<size_t>(std::min<uintmax_t>(kRewritten, size - at)), amount);
-      return;
+      break;
     case FileChange::kReplace:
-      if (fs::remove(wave_, error)) write(wave_);
+      // The file as it was given, unchanged since, is the file it would be replaced by.
+      if (changed_ && fs::remove(wave_, error)) {
+        write(wave_);
+        changed_ = false;
+      }
       return;
   }
+  changed_ = true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fuzz_script.h"
 
@@ -18,7 +19,9 @@ class ScratchFiles {
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
 
-  // The script's file, its bytes as they stand or made from its parameters.
+  // The script's file, its bytes as they stand or made from its parameters; the file the
+  // last input left is kept where it is that very file, as it is for most of a fuzzer's
+  // mutations.
   void offer(const FuzzScript& script);
   void change(FileChange change, uint8_t amount);
 
@@ -31,4 +34,8 @@ class ScratchFiles {
   std::filesystem::path wave_;
   std::string paths_[3];
   const FuzzScript* script_ = nullptr;
+  // What the file on disk was written from, and whether it was changed since.
+  bool madeFile_ = false;
+  std::vector<uint8_t> writtenFrom_;
+  bool changed_ = true;
 };
