@@ -26,11 +26,14 @@ void PlaybackModule::onPinStatusChange(ModulePin* pin) {
 }
 
 void PlaybackModule::loadFile() {
-  window.clear();
+  // The old file closes before the host is asked for the path; the window empties after the
+  // answer, so that a load the host nests inside its answer leaves nothing of its file.
+  window.waveFile.reset();
   callHost(HOST_RESOLVE_FILENAME, PIN_WAVE_FILE, kResolvedPathSize,
            reinterpret_cast<intptr_t>(resolvedPath));
   resolvedPath[kResolvedPathSize - 1] = '\0';  // whatever the host wrote, the path ends here
 
+  window.clear();
   playback::startLoad(state, settings);
 
   // A reader that fails to open stays until the next load, as one that opens does.

@@ -160,3 +160,28 @@ TEST_F(FileLoad, AFileChangeFromInsideThePathRequestLeavesOneFileOpen) {
   close(module);
   EXPECT_FALSE(heldOpenHere(outer));
 }
+
+// The window empties after the path request, not before it: a load nested in the request
+// that opens its file leaves no frame count, position scale or window behind a load that
+// then fails, whose File Pos would otherwise show a place in a file no longer there.
+TEST_F(FileLoad, AFailedLoadAroundANestedGoodOneKeepsNothingOfTheNestedFile) {
+  const std::string inner = writeWav(rampWav(200), "inner");
+  const std::string missing = testFolder() + "/no such file.wav";
+  bool nested = false;
+  host.during[HOST_RESOLVE_FILENAME] = [&] {
+    if (nested) return;
+    nested = true;
+    host.resolvedPath = inner;
+    pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
+    host.resolvedPath = missing;
+  };
+  load(missing);
+  host.during.clear();
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(module->window.frameCount, 0);
+  EXPECT_EQ(module->window.posScale, 0.0f);
+  EXPECT_EQ(module->settings.lastFrame, 0.0f);
+  EXPECT_EQ(module->window.windowFirst, 0);
+  EXPECT_EQ(module->window.windowEnd, 0);
+  EXPECT_FALSE(heldOpenHere(inner));
+}
