@@ -8,10 +8,11 @@ namespace {
 uint64_t reads = 0;
 }
 
-// What the library calls for read(): the program's read(), the sanitizer's checks in it.
-extern "C" ssize_t __wrap_read(int fd, void* buffer, size_t count) {
+// What the library calls for pread(), which 64-bit file offsets name pread64: the program's
+// own, the sanitizer's checks in it.
+extern "C" ssize_t __wrap_pread64(int fd, void* buffer, size_t count, off_t offset) {
   ++reads;
-  return ::read(fd, buffer, count);
+  return ::pread(fd, buffer, count, offset);
 }
 
 uint64_t readsSoFar() { return reads; }
