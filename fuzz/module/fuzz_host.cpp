@@ -289,8 +289,7 @@ void FuzzHost::prepare(const BlockStep& step, const BlockSignals& signals) {
     nestedLoads_ = 0;
   }
   if (step.sendsStatus) {
-    sendStatus(everyInput_[static_cast<size_t>(step.statusInput) % everyInput_.size()],
-               step.status);
+    sendStatus(statusPin(step), step.status);
   }
   for (int i = 0; i < kAudioInputs; ++i) {
     std::copy(signals.inputs[i].begin(), signals.inputs[i].end(), inputs_[i].begin());

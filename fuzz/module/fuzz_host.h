@@ -51,6 +51,14 @@ class FuzzHost : private HostAnswers {
 
   // Every output pin the module describes, in the module's order.
   const std::vector<OutputPin>& outputs() const { return outputs_; }
+  // The pins by the module's numbers: the audio inputs and the lists in the script's order,
+  // the file pin, and the pin a step's status event goes to.
+  int32_t inputPin(int input) const { return inputPins_[input]; }
+  int32_t listPin(int list) const { return listPins_[list]; }
+  int32_t filePin() const { return filePin_; }
+  int32_t statusPin(const BlockStep& step) const {
+    return everyInput_[static_cast<size_t>(step.statusInput) % everyInput_.size()];
+  }
 
  private:
   intptr_t answer(const HostRecord* record, int32_t opcode, int32_t index, int32_t value,

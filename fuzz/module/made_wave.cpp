@@ -62,9 +62,10 @@ void putSampler(Bytes& out, const MadeWave& w) {
   at(kEnd, w.loopEnd);
 }
 
-// A sample of the pattern, in the full signed range of the sample's bits; the right
-// channel runs against the left, so that swapped channels show.
-int32_t sampleOf(const MadeWave& w, int32_t frame, int32_t channel) {
+}  // namespace
+
+// The right channel runs against the left, so that swapped channels show.
+int32_t madeSample(const MadeWave& w, int32_t frame, int32_t channel) {
   const int32_t half = 1 << (w.bits - 1);
   const auto f = static_cast<uint32_t>(frame);
   int32_t value = 0;
@@ -90,10 +91,13 @@ int32_t sampleOf(const MadeWave& w, int32_t frame, int32_t channel) {
   return channel == 0 ? value : -1 - value;
 }
 
-void putFrame(Bytes& out, const MadeWave& w, int32_t frame) {
-  for (int32_t c = 0; c < w.channels; ++c) {
-    put(out, static_cast<uint32_t>(sampleOf(w, frame, c)), w.bits / 8);
-  }
+namespace {
+
+// Each channel's sample in the low bytes of its slot, the frame's width split evenly.
+int32_t slotOf(const MadeWave& w) { return w.blockAlign / w.channels; }
+
+void putSample(Bytes& out, const MadeWave& w, int32_t frame, int32_t channel) {
+  put(out, static_cast<uint32_t>(madeSample(w, frame, channel)), w.bits / 8);
 }
 
 int32_t statedDataSize(const MadeWave& w, int64_t dataBytes) {
@@ -145,9 +149,11 @@ void writeMadeWave(const MadeWave& w, const std::filesystem::path& path) {
   if (w.blockAlign < kHoleFrom) {
     constexpr size_t kChunk = 1 << 16;
     for (int32_t f = 0; f < w.frames; ++f) {
-      const size_t slot = frames.size();
-      putFrame(frames, w, f);
-      frames.resize(slot + static_cast<size_t>(w.blockAlign), 0);
+      for (int32_t c = 0; c < w.channels; ++c) {
+        const size_t slot = frames.size();
+        putSample(frames, w, f, c);
+        frames.resize(slot + static_cast<size_t>(slotOf(w)), 0);
+      }
       if (frames.size() >= kChunk || f + 1 == w.frames) {
         out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size()));
         frames.clear();
@@ -155,10 +161,12 @@ void writeMadeWave(const MadeWave& w, const std::filesystem::path& path) {
     }
   } else {
     for (int32_t f = 0; f < w.frames; ++f) {
-      frames.clear();
-      putFrame(frames, w, f);
-      out.seekp(dataStart + int64_t{f} * w.blockAlign);
-      out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size()));
+      for (int32_t c = 0; c < w.channels; ++c) {
+        frames.clear();
+        putSample(frames, w, f, c);
+        out.seekp(dataStart + int64_t{f} * w.blockAlign + int64_t{c} * slotOf(w));
+        out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size()));
+      }
     }
   }
   int64_t end = dataStart + dataBytes;

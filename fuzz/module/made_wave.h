@@ -33,6 +33,8 @@ struct MadeWave {
 
 // Bytes past `size` read as zeros.
 MadeWave madeWaveFrom(const uint8_t* bytes, size_t size);
+// Sample `channel` of frame `frame` of the pattern, in the full signed range of its bits.
+int32_t madeSample(const MadeWave& wave, int32_t frame, int32_t channel);
 // Writes the file anew; slots of 4 KiB and more are written as their samples alone, so a
 // file system that keeps holes spends a page per frame on them, not the whole slot.
 void writeMadeWave(const MadeWave& wave, const std::filesystem::path& path);

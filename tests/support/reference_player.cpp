@@ -119,8 +119,7 @@ ReferenceFile referenceFileFromData(const uint8_t* data, size_t bytes,
                                     const ReferenceLayout& layout) {
   ReferenceFile file;
   const size_t align = static_cast<size_t>(layout.blockAlign);
-  const size_t sampleBytes = layout.bits == 24 ? 3 : 2;
-  const size_t rightAt = layout.channels == 2 ? sampleBytes : 0;
+  const size_t rightAt = layout.channels == 2 ? align / 2 : 0;
   for (size_t at = 0; align > 0 && at + align <= bytes &&
                       file.left.size() < static_cast<size_t>(std::max(layout.frameCount, 0));
        at += align) {

@@ -34,8 +34,9 @@ struct ReferenceFile {
 ReferenceFile referenceFileOf(const TestWav& wav);
 
 // The bytes of a data chunk as far as the file holds them: every whole frame of `blockAlign`
-// bytes, its left sample first and, in stereo, its right sample `bytesPerSample` after it.
-// The count, rate and loop are taken as given.
+// bytes, split into a slot per channel, each sample in the low bytes of its slot (so in a
+// packed frame the right sample right after the left). The count, rate and loop are taken
+// as given.
 struct ReferenceLayout {
   int32_t channels = 2;
   int32_t bits = 16;
