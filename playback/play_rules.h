@@ -108,7 +108,8 @@ inline bool seamOrigin(float position, const RepeatRange& range, float& origin) 
   origin = 0.0f;  // position - 0 is position itself, to the bit, for every position >= 0
   if (position > kSeamFrames) {
     origin = range.end;
-    if (std::fabs(position - range.end) > kSeamFrames) origin = range.first;
+    // Not "more than 1000 from the end": an end that is no number is within 1000 of nothing.
+    if (!(std::fabs(position - range.end) <= kSeamFrames)) origin = range.first;
   }
   return std::fabs(position - origin) < kSeamFrames;
 }

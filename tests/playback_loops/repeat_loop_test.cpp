@@ -102,6 +102,19 @@ TEST_F(RepeatLoop, BackwardPlayWrapsAtTheRangeStartToTheRangeEnd) {
   expectScaledFrame(11, 3081, seamGain(1.0f));
 }
 
+// A repeat end that is no number is within 1000 frames of no position, as the dip's test
+// "within 1000 frames of the end" takes it, so the dip from the repeat start still applies.
+TEST_F(RepeatLoop, AnEndThatIsNoNumberLeavesTheDipFromTheRepeatStart) {
+  start(rampWav(20001), 10);
+  set(START_ADJ, 0.25f);
+  set(END_ADJ, std::numeric_limits<float>::quiet_NaN());
+  inputs[REWIND][0] = 1.0f;  // to the range start
+  runAll();
+  ASSERT_EQ(module->state.startPos, 5000.0f);
+  ASSERT_TRUE(std::isnan(module->state.endPos));
+  for (int32_t i = 0; i < 10; ++i) expectScaledFrame(i, 5000 + i, seamGain(static_cast<float>(i)));
+}
+
 // Use File Loop takes the file's loop, 1000 to 2000, as the repeat range; Start Adj and
 // End Adj (300 to 2700) still set the range that Rewind and Play Length see.
 TEST_F(RepeatLoop, UseFileLoopRepeatsTheFilesLoopWhileRewindKeepsTheAdjustedRange) {
