@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.offer(script);
   FuzzHost host(moduleLibrary(), script.setup, files);
   FuzzHost twin(moduleLibrary(), script.setup, files);
-  ReferenceCheck reference(host, script.setup, knownFile(script), files);
+  ReferenceCheck reference(host, script.setup, knownFile(script));
   const int32_t blockSize = script.setup.blockSize;
   for (size_t block = 0; block < script.steps.size(); ++block) {
     const BlockStep& step = script.steps[block];

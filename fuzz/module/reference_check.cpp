@@ -16,11 +16,9 @@ float shown(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 }  // namespace
 
-ReferenceCheck::ReferenceCheck(const FuzzHost& host, const HostSetup& setup, const KnownFile& file,
-                               const ScratchFiles& files)
+ReferenceCheck::ReferenceCheck(const FuzzHost& host, const HostSetup& setup, const KnownFile& file)
     : host_(host),
       file_(file),
-      files_(files),
       player_(setup.sampleRate, setup.blockSize),
       active_(file.knowledge != Knowledge::kUnknown) {
   const std::vector<OutputPin>& outputs = host.outputs();
@@ -45,18 +43,9 @@ const ReferenceFile* ReferenceCheck::fileFor(FileChoice file) const {
 }
 
 // A missing file, a folder or a refused file loads nothing and keeps the rate and the loop
-// of the file before; the input's file as it was offered is known. A changed one may load
-// with another frame count, so another loop end, which a failed load after it keeps: until
-// the offered file loads again, nothing the reference plays is known.
+// of the file before; the input's file, unchanged while the reference is active, is known.
 void ReferenceCheck::load(FileChoice file, int32_t status) {
-  const bool changed = file == FileChoice::kWave && !files_.asOffered();
-  if (changed) {
-    carriedKnown_ = false;
-  } else if (file == FileChoice::kWave && file_.knowledge == Knowledge::kPlays) {
-    carriedKnown_ = true;
-  }
   player_.load(fileFor(file), status);
-  following_ = !changed && carriedKnown_;
   lastFile_ = file;
 }
 
@@ -69,13 +58,8 @@ void ReferenceCheck::prepare(const BlockStep& step) {
     player_.pinStatus(host_.listPin(step.list), kStreamOneOff);
   }
   if (step.reloads) {
-    bool followed = true;
-    for (int32_t i = 0; i < step.nestedLoads; ++i) {
-      load(step.nestedFile, kStreamOneOff);
-      followed = followed && following_;
-    }
+    for (int32_t i = 0; i < step.nestedLoads; ++i) load(step.nestedFile, kStreamOneOff);
     load(step.file, kStreamOneOff);
-    following_ = following_ && followed;
   }
   if (step.sendsStatus) {
     const int32_t pin = host_.statusPin(step);
@@ -88,7 +72,7 @@ void ReferenceCheck::prepare(const BlockStep& step) {
 }
 
 void ReferenceCheck::process(const std::vector<int32_t>& calls, const BlockSignals& signals) {
-  bool knows = following_;
+  bool knows = true;
   size_t s = 0;
   for (const int32_t count : calls) {
     player_.beginCall();

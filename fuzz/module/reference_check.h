@@ -1,11 +1,12 @@
 // The reference player beside the host instance: the same setup, events and process calls,
 // and every output sample the module writes held to the reference's, bit for bit, wherever
-// the reference can know it. It cannot from a change of the file under the instance (what
-// the module's window still holds of the old bytes plays on), nor from a load of the changed
-// file (its frame count, so its loop end, may differ, and a failed load keeps them), until
-// the next load it can follow; nor from a sample the file's frames alone do not decide
-// (ReferencePlayer::exact) until the next load; nor in an input whose file it cannot decode,
-// which leaves the file's rate and loop unknown for the rest of the input.
+// the reference can know it. It cannot once the file changes under the instance: what the
+// module's window still holds of the old bytes plays on, a load of the changed file may
+// take another frame count and so another loop end, which a failed load keeps, and samples
+// that play or not by the frames found decide the pitch state (the step, the length scale),
+// which a load keeps for as long as Pitch stays exactly 0. Nor from a sample the file's
+// frames alone do not decide (ReferencePlayer::exact) until the next load; nor in an input
+// whose file it cannot decode, which leaves the file's rate and loop unknown throughout.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +16,17 @@
 #include "fuzz_script.h"
 #include "reference_file.h"
 #include "reference_player.h"
-#include "scratch_files.h"
 
 class ReferenceCheck {
  public:
   // After the host has made, opened and loaded its instance, under the host's floating-
   // point settings (the reference's pitch table is built, once, where the first is made,
   // under the rounding the module's first open had).
-  ReferenceCheck(const FuzzHost& host, const HostSetup& setup, const KnownFile& file,
-                 const ScratchFiles& files);
+  ReferenceCheck(const FuzzHost& host, const HostSetup& setup, const KnownFile& file);
 
   bool active() const { return active_; }
-  // The file changed on disk before the block.
-  void fileChanged() { following_ = false; }
+  // The file changed on disk before the block: nothing more is compared in this input.
+  void fileChanged() { active_ = false; }
   // The step's events, as the host sent them in FuzzHost::prepare.
   void prepare(const BlockStep& step);
   // The host's process calls of the block.
@@ -41,12 +40,8 @@ class ReferenceCheck {
 
   const FuzzHost& host_;
   const KnownFile& file_;
-  const ScratchFiles& files_;
   ReferencePlayer player_;
   bool active_;
-  bool following_ = true;
-  // What a load keeps of the file before it (rate, loop) is as the reference has it.
-  bool carriedKnown_ = true;
   FileChoice lastFile_ = FileChoice::kWave;
   // The reference's outputs of the block: Output L, Output R, File Pos, Play Length; how
   // many of them, from the first, it knows; and where the host keeps each.

@@ -25,9 +25,6 @@ class ScratchFiles {
   void offer(const FuzzScript& script);
   void change(FileChange change, uint8_t amount);
 
-  // The input's file stands as the script offered it: not changed since, or replaced by it.
-  bool asOffered() const { return !changed_; }
-
   const std::string& path(FileChoice choice) const { return paths_[static_cast<int>(choice)]; }
 
  private:
