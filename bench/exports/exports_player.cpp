@@ -5,21 +5,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "audio_pins.h"
+
 namespace bench {
 namespace {
-
-struct NamedPin {
-  const char* name;
-  int32_t direction;
-};
-
-// The host's buffers, one block each, in this order.
-constexpr NamedPin kAudioPins[] = {{"Gate", PIN_INPUT},      {"Rewind", PIN_INPUT},
-                                   {"File Pos", PIN_INPUT},  {"Start Adj", PIN_INPUT},
-                                   {"End Adj", PIN_INPUT},   {"Pitch", PIN_INPUT},
-                                   {"Output L", PIN_OUTPUT}, {"Output R", PIN_OUTPUT},
-                                   {"File Pos", PIN_OUTPUT}, {"Play Length (ms)", PIN_OUTPUT}};
-enum : int32_t { kRewind = 1, kInputs = 6, kFilePosOut = 8, kAudioPinCount = 10 };
 
 // The lists the host sets, in the order of lists_.
 constexpr const char* kLists[] = {"Direction", "Repeat", "Use File Loop", "Rewind Mode",

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_pins.h"
 #include "bare_host.h"
 #include "module_library.h"
 #include "wav_builder.h"
@@ -55,18 +56,9 @@ bool writeWideFile(const std::string& path, int32_t frames, int32_t slot) {
   return static_cast<bool>(out);
 }
 
-struct NamedPin {
-  const char* name;
-  int32_t direction;
-};
-// The host's buffers, one block each, in this order.
-constexpr NamedPin kAudioPins[] = {{"Gate", PIN_INPUT},      {"Rewind", PIN_INPUT},
-                                   {"File Pos", PIN_INPUT},  {"Start Adj", PIN_INPUT},
-                                   {"End Adj", PIN_INPUT},   {"Pitch", PIN_INPUT},
-                                   {"Output L", PIN_OUTPUT}, {"Output R", PIN_OUTPUT},
-                                   {"File Pos", PIN_OUTPUT}, {"Play Length (ms)", PIN_OUTPUT}};
-enum : int32_t { kGate, kRewind, kFilePos, kStartAdj, kEndAdj, kPitch, kInputs };
-constexpr int32_t kAudioPinCount = 10;
+using bench::kAudioPinCount;
+using bench::kAudioPins;
+using bench::kInputs;
 
 // One instance with steady inputs: the gate on, the whole file as the range under Repeat,
 // File Pos at its own point of the file (a jump there on the first sample) and the pitch.
