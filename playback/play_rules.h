@@ -127,7 +127,9 @@ inline void applySeamGain(float position, const RepeatRange& range, float& left,
 }
 
 // How many samples from here on surely keep the position short of `edge`, the nearest
-// value it must not reach in the direction of play, at most `room`. Positions here lie in
+// value it must not reach in the direction of play, at most `room`: the position after the
+// last of them is short of it too, which keeps one sample in hand beyond what the fetches
+// alone would need (the tests after a run catch that position either way). Positions here lie in
 // [0, 2^31), where a step rounds by less than 2^-21 frames, so a margin of 2^-20 frames per
 // sample covers the rounding of every step; a NaN or a standstill gives none, or all.
 template <bool kForwardStep>
