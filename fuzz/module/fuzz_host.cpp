@@ -110,10 +110,11 @@ void expectSameBits(const OutputPin& ours, const float* theirs, size_t count, co
     std::memcpy(&a, &ours.samples[s], sizeof a);
     std::memcpy(&b, &theirs[s], sizeof b);
     if (a == b) continue;
-    fail("mismatch: block %d, output %s, sample %d: %.9g (0x%08x) from the host's calls, "
-         "%.9g (0x%08x) from %s",
-         block, ours.name, static_cast<int>(s), static_cast<double>(ours.samples[s]), a,
-         static_cast<double>(theirs[s]), b, who);
+    fail(
+        "mismatch: block %d, output %s, sample %d: %.9g (0x%08x) from the host's calls, "
+        "%.9g (0x%08x) from %s",
+        block, ours.name, static_cast<int>(s), static_cast<double>(ours.samples[s]), a,
+        static_cast<double>(theirs[s]), b, who);
   }
 }
 
@@ -142,7 +143,8 @@ FuzzHost::FuzzHost(const ModuleLibrary& library, const HostSetup& setup, const S
   if (made != BareHost::Made::kInstance) fail("makeModule made no instance");
   intoModule("MOD_SET_SAMPLE_RATE",
              [&] { host_.dispatch(MOD_SET_SAMPLE_RATE, 0, 0, nullptr, setup_.sampleRate); });
-  intoModule("MOD_SET_BLOCK_SIZE", [&] { host_.dispatch(MOD_SET_BLOCK_SIZE, 0, setup_.blockSize); });
+  intoModule("MOD_SET_BLOCK_SIZE",
+             [&] { host_.dispatch(MOD_SET_BLOCK_SIZE, 0, setup_.blockSize); });
   // The module asks for the pin count while it opens; its variables are written after.
   findPins();
   intoModule("MOD_OPEN", [&] { host_.dispatch(MOD_OPEN); });
@@ -302,11 +304,16 @@ void FuzzHost::prepare(const BlockStep& step, const BlockSignals& signals) {
 // and the last call the whole buffer.
 void FuzzHost::process(const std::vector<int32_t>& calls) {
   int32_t start = 0;
+  sleepRequests_.clear();
   for (size_t i = 0; i < calls.size(); ++i) {
+    askedToSleep_ = false;
     processCall(start, calls[i], calls.size() <= 2 || i + 1 == calls.size());
+    sleepRequests_.push_back(askedToSleep_);
     start += calls[i];
   }
-  if (start != setup_.blockSize) fail("calls of %d samples in a block of %d", start, setup_.blockSize);
+  if (start != setup_.blockSize) {
+    fail("calls of %d samples in a block of %d", start, setup_.blockSize);
+  }
 }
 
 void FuzzHost::processCall(int32_t start, int32_t count, bool checksAll) {
@@ -314,10 +321,11 @@ void FuzzHost::processCall(int32_t start, int32_t count, bool checksAll) {
   intoModule("a process call", [&] { host_.process(start, count); });
   const uint64_t reads = readsSoFar() - readsBefore;
   if (reads > kReadsPerRefill * static_cast<uint64_t>(count)) {
-    fail("a %d-sample process call read the file %llu times, beyond the budget of %llu reads "
-         "a refill and a refill a sample",
-         count, static_cast<unsigned long long>(reads),
-         static_cast<unsigned long long>(kReadsPerRefill));
+    fail(
+        "a %d-sample process call read the file %llu times, beyond the budget of %llu reads "
+        "a refill and a refill a sample",
+        count, static_cast<unsigned long long>(reads),
+        static_cast<unsigned long long>(kReadsPerRefill));
   }
   const int32_t writtenTo = start + count;
   const auto size = static_cast<int32_t>(outputs_[0].samples.size());
@@ -343,6 +351,7 @@ intptr_t FuzzHost::answer(const HostRecord* record, int32_t opcode, int32_t inde
       return 0;
     case HOST_SLEEP:
       sleeping_ = setup_.honoursSleep;
+      askedToSleep_ = true;
       return 0;
     case HOST_RESOLVE_FILENAME:
       if (index != filePin_ || value <= 0 || !pointer) {

@@ -19,9 +19,9 @@
 
 // One output pin the module describes, as the host holds it.
 struct OutputPin {
-  int32_t pin;       // its index among the module's pins
-  const char* name;  // the module's text
-  bool sounds;       // Output L or R: finite, within full scale, silent without a file
+  int32_t pin;                 // its index among the module's pins
+  const char* name;            // the module's text
+  bool sounds;                 // Output L or R: finite, within full scale, silent without a file
   std::vector<float> samples;  // the block, and a guard past it that no call may write
 };
 
@@ -47,6 +47,8 @@ class FuzzHost : private HostAnswers {
   // the request never sleeps.
   bool awake() const { return !sleeping_; }
   void process(const std::vector<int32_t>& calls);
+  // For each call of the last process(), whether the instance asked to sleep in it.
+  const std::vector<bool>& sleepRequests() const { return sleepRequests_; }
   void endBlock() { clock_ += setup_.blockSize; }
 
   // Every output pin the module describes, in the module's order.
@@ -88,6 +90,8 @@ class FuzzHost : private HostAnswers {
   const char* resolvedPath_ = "";
   int32_t clock_ = 0;
   bool sleeping_ = false;
+  bool askedToSleep_ = false;  // in the process call under way
+  std::vector<bool> sleepRequests_;
   bool fileMissing_ = false;  // the last load named a missing file or a folder
   // The loads still to be nested in the path requests of the load under way.
   int32_t nestedLoads_ = 0;

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::vector<int32_t> calls = hostCalls(step, blockSize);
       host.process(calls);
       twin.process(twinCalls(script.setup, step));
-      if (reference.active()) reference.process(calls, signals);
+      if (reference.active()) reference.process(calls, signals, host.sleepRequests());
     }
     host.endBlock();
     twin.endBlock();

@@ -25,7 +25,9 @@ ReferenceCheck::ReferenceCheck(const FuzzHost& host, const HostSetup& setup, con
   for (int k = 0; k < 4; ++k) {
     hostOutput_[k] = -1;
     for (size_t i = 0; i < outputs.size(); ++i) {
-      if (std::strcmp(outputs[i].name, kOutputNames[k]) == 0) hostOutput_[k] = static_cast<int32_t>(i);
+      if (std::strcmp(outputs[i].name, kOutputNames[k]) == 0) {
+        hostOutput_[k] = static_cast<int32_t>(i);
+      }
     }
     if (hostOutput_[k] < 0) {
       std::fprintf(stderr, "the module describes no output %s\n", kOutputNames[k]);
@@ -33,7 +35,9 @@ ReferenceCheck::ReferenceCheck(const FuzzHost& host, const HostSetup& setup, con
     }
     outputs_[k].assign(static_cast<size_t>(setup.blockSize), 0.0f);
   }
-  for (int i = 0; i < kListPins; ++i) player_.setList(static_cast<ReferenceList>(i), setup.lists[i]);
+  for (int i = 0; i < kListPins; ++i) {
+    player_.setList(static_cast<ReferenceList>(i), setup.lists[i]);
+  }
   load(FileChoice::kWave, kStreamOneOff);
   player_.pinStatus(host.inputPin(0), kStreamRun);
 }
@@ -71,10 +75,13 @@ void ReferenceCheck::prepare(const BlockStep& step) {
   }
 }
 
-void ReferenceCheck::process(const std::vector<int32_t>& calls, const BlockSignals& signals) {
+void ReferenceCheck::process(const std::vector<int32_t>& calls, const BlockSignals& signals,
+                             const std::vector<bool>& sleepRequests) {
   bool knows = true;
   size_t s = 0;
-  for (const int32_t count : calls) {
+  sleepMismatch_ = -1;
+  for (size_t call = 0; call < calls.size(); ++call) {
+    const int32_t count = calls[call];
     player_.beginCall();
     for (int32_t i = 0; i < count; ++i, ++s) {
       const ReferenceInputs in{signals.inputs[0][s], signals.inputs[1][s], signals.inputs[2][s],
@@ -88,11 +95,24 @@ void ReferenceCheck::process(const std::vector<int32_t>& calls, const BlockSigna
       outputs_[3][s] = shown(out.playLength);
       known_ = s + 1;
     }
-    player_.endCall();
+    const bool sleeps = player_.endCall();
+    knowsSleep_ = knowsSleep_ && knows;
+    if (knowsSleep_ && sleepMismatch_ < 0 && sleeps != sleepRequests[call]) {
+      sleepMismatch_ = static_cast<int32_t>(call);
+      moduleSlept_ = sleepRequests[call];
+    }
   }
 }
 
 void ReferenceCheck::compare(int32_t block) const {
+  if (sleepMismatch_ >= 0) {
+    std::fprintf(stderr,
+                 "mismatch: block %d, process call %d: the instance %s to sleep and the "
+                 "reference player did%s\n",
+                 block, sleepMismatch_, moduleSlept_ ? "asked" : "did not ask",
+                 moduleSlept_ ? " not" : "");
+    std::abort();
+  }
   for (int k = 0; k < 4; ++k) {
     const OutputPin& pin = host_.outputs()[static_cast<size_t>(hostOutput_[k])];
     expectSameBits(pin, outputs_[k].data(), known_, "the reference player", block);

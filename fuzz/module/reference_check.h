@@ -29,9 +29,11 @@ class ReferenceCheck {
   void fileChanged() { active_ = false; }
   // The step's events, as the host sent them in FuzzHost::prepare.
   void prepare(const BlockStep& step);
-  // The host's process calls of the block.
-  void process(const std::vector<int32_t>& calls, const BlockSignals& signals);
-  // Aborts, saying where, unless the host's outputs hold the reference's, where it knows.
+  // The host's process calls of the block, and whether the instance asked to sleep in each.
+  void process(const std::vector<int32_t>& calls, const BlockSignals& signals,
+               const std::vector<bool>& sleepRequests);
+  // Aborts, saying where, unless the host's outputs hold the reference's, where it knows,
+  // and the instance asked to sleep in the very calls the reference did.
   void compare(int32_t block) const;
 
  private:
@@ -47,5 +49,10 @@ class ReferenceCheck {
   // many of them, from the first, it knows; and where the host keeps each.
   std::vector<float> outputs_[4];
   size_t known_ = 0;
+  // Whether a call sleeps hangs on how long the output has been silent, which the first
+  // sample the reference cannot know leaves unknown for the rest of the input.
+  bool knowsSleep_ = true;
+  int32_t sleepMismatch_ = -1;  // the first call of the block whose request differs
+  bool moduleSlept_ = false;    // whether the instance asked in that call
   int32_t hostOutput_[4] = {};
 };
