@@ -1,20 +1,16 @@
 #include "waveform_plot.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "plot_pen.h"
 #include "png_file.h"
 #include "time_ticks.h"
 
 namespace {
 
-struct Rgba {
-  double r, g, b, a;
-};
 const Rgba kLeftColour{0.12, 0.38, 0.75, 0.9};
 const Rgba kRightColour{0.85, 0.40, 0.05, 0.9};
 const Rgba kBandColour{0.30, 0.70, 0.35, 0.15};
@@ -23,23 +19,7 @@ const Rgba kMarkerColour{0.85, 0.0, 0.0, 1.0};
 const Rgba kMarkerHalo{1.0, 1.0, 1.0, 0.9};
 const Rgba kTraceColour{0.10, 0.55, 0.20, 0.9};
 const Rgba kControlColour{0.45, 0.20, 0.60, 0.9};
-const Rgba kTextColour{0.1, 0.1, 0.1, 1.0};
 const Rgba kGridColour{0.0, 0.0, 0.0, 0.12};
-// Behind labels that lie over the waveform, so that loud material doesn't hide them.
-const Rgba kLabelBackground{1.0, 1.0, 1.0, 0.85};
-
-struct DestroyCairo {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-
-void colour(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
-
-void line(cairo_t* cr, double x0, double y0, double x1, double y1) {
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
-}
 
 // A panel's lanes, and the way samples and values map into them.
 struct Area {
@@ -55,26 +35,6 @@ struct Area {
 
 double waveY(const PlotLane& lane, double value) {
   return lane.y + lane.height * (0.5 - 0.5 * std::clamp(value, -1.0, 1.0));
-}
-
-void text(cairo_t* cr, double x, double y, const std::string& words, double size = 12.0,
-          const Rgba& c = kTextColour) {
-  colour(cr, c);
-  cairo_set_font_size(cr, size);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, words.c_str());
-}
-
-// Text on a pale box: x and y are the box's top left corner. Answers the box's width.
-double label(cairo_t* cr, double x, double y, const std::string& words, double size = 11.0) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, words.c_str(), &extents);
-  colour(cr, kLabelBackground);
-  cairo_rectangle(cr, x, y, extents.x_advance + 6.0, size + 5.0);
-  cairo_fill(cr);
-  text(cr, x + 3.0, y + size + 1.0, words, size);
-  return extents.x_advance + 6.0;
 }
 
 // One vertical stroke per pixel column, from the column's lowest value to its highest.
