@@ -65,7 +65,9 @@ TEST(InfoTool, StandardInputThatIsNoWaveFileIsRefusedBeforeAnyOfItIsSaved) {
     EXPECT_EQ(checked.out.rfind("-: refused: " + c.reason + "\n", 0), 0u) << checked.out;
     const ToolRun rendered = info({"-", "-o", output}, c.stream);
     EXPECT_EQ(rendered.exitCode, 1) << c.reason;
-    EXPECT_EQ(rendered.err, "quorrel-render: error: standard input: " + c.reason + "\n");
+    // With the lines under it that --info gives, such as the one that converts RF64.
+    EXPECT_EQ(rendered.err, "quorrel-render: error: standard input: " +
+                                checked.out.substr(std::string("-: refused: ").size()));
   }
   const std::string folderMissing = "cannot be saved: the temporary folder is not there";
   EXPECT_NE(info({"--info", "-"}, wave).out.find(folderMissing), std::string::npos);

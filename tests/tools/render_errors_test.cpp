@@ -44,14 +44,16 @@ const char kPlays[] = "; the module plays 16-bit and 24-bit PCM, mono or stereo"
 TEST(RenderErrors, AFileTheModuleCannotPlayIsNamedWithTheReason) {
   const struct {
     std::string input;
-    std::string reason;
+    std::string reason;  // with, for a file refused for its format, the line that converts it
   } cases[] = {
       {scratchPath("missing.wav"), "does not exist"},
       {testFolder(), "is a folder, not a file"},
       {writeText("text.wav", "not a sound at all, just some words"),
        "is not a WAVE file (it does not begin with RIFF and WAVE)"},
-      {writeWav("eight-bit.wav", eightBit()), std::string("has 8-bit samples") + kPlays},
-      {writeWav("three-channels.wav", threeChannels()), std::string("has 3 channels") + kPlays},
+      {writeWav("eight-bit.wav", eightBit()),
+       std::string("has 8-bit samples") + kPlays + "\n  convert: sox in.wav -b 16 out.wav"},
+      {writeWav("three-channels.wav", threeChannels()),
+       std::string("has 3 channels") + kPlays + "\n  convert: sox in.wav -c 2 out.wav"},
       {writeWav("empty-data.wav", rampWav(0)),
        "has an empty data chunk (at byte 36): there is no sound in it"},
       {writeWav("one-frame.wav", rampWav(1)),

@@ -39,7 +39,11 @@ bool RenderInput::take(const RenderOptions& options, std::istream& in,
   path_ = options.input;
   if (standard_ && !save(in, messages)) return false;
   file_ = standard_ ? checkPlayable(saved_) : checkPlayable(path_);
-  if (!file_.ok) return messages.fail(name_ + ": " + file_.problem);
+  if (!file_.ok) {
+    // As --info gives it: the way out for a file refused for its format, under the refusal.
+    const std::string wayOut = file_.convert.empty() ? "" : "\n  convert: " + file_.convert;
+    return messages.fail(name_ + ": " + file_.problem + wayOut);
+  }
   for (const std::string& warning : file_.warnings) messages.warn(name_ + ": " + warning);
   for (const std::string& warning : ignoredSettingWarnings(options.lists, file_)) {
     messages.warn(name_ + ": " + warning);
