@@ -41,7 +41,9 @@ struct Redirect {
   int flags;
 };
 
-// The child keeps its temporary files in `temporaryFolder` when one is given.
+// The child keeps its temporary files in `temporaryFolder` when one is given. It takes every
+// signal as the system does by default, whatever this process did with them before (the
+// tool run in-process sets some).
 pid_t start(std::vector<std::string> args, const std::vector<Redirect>& redirects = {},
             const std::string& temporaryFolder = "") {
   std::vector<char*> argv;
@@ -58,8 +60,15 @@ pid_t start(std::vector<std::string> args, const std::vector<Redirect>& redirect
     posix_spawn_file_actions_addopen(&actions, redirect.fd, redirect.path.c_str(), redirect.flags,
                                      0644);
   }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t every;
+  sigfillset(&every);
+  posix_spawnattr_setsigdefault(&attributes, &every);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int failed = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return failed == 0 ? child : -1;
 }
@@ -139,7 +148,7 @@ TEST(RenderProcess, ARenderCutShortBySignalLeavesNoFileBehind) {
     ASSERT_GT(child, 0);
     waitForOutputs(child, folder);
     EXPECT_GE(openIn(child, folder), 3u) << strsignal(signal);
-    EXPECT_EQ(filesIn(temporary), 1u) << strsignal(signal);
+    EXPECT_GE(openIn(child, temporary), 1u) << strsignal(signal);  // the copy, named or not
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);
@@ -151,23 +160,34 @@ TEST(RenderProcess, ARenderCutShortBySignalLeavesNoFileBehind) {
 
 // SIGKILL cannot be caught: the outputs are written as files without a name, which the system
 // removes with the process, until they are put in place.
+// So is standard input's copy.
 TEST(RenderProcess, ARenderKilledOutrightLeavesNoFileBehind) {
   const std::string input = rampWav(44100).writeTo(scratchPath("killed.wav"));
   const std::string folder = scratchPath("killed");
-  fs::remove_all(folder);
-  fs::create_directory(folder);
-  std::ofstream(folder + "/out.wav") << "old";
-  const pid_t child = start({QUORREL_RENDER_PATH, input, "-o", folder + "/out.wav", "--duration",
-                             "3600", "--module", QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv",
-                             "--plot", folder + "/out.png"});
-  ASSERT_GT(child, 0);
-  waitForOutputs(child, folder);
-  EXPECT_GE(openIn(child, folder), 3u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well into the render
-  kill(child, SIGKILL);
-  finish(child, "/dev/null");
-  EXPECT_EQ(filesIn(folder), 1u);
-  EXPECT_EQ(contentOf(folder + "/out.wav"), "old");
+  const std::string temporary = scratchPath("killed-tmp");
+  for (const bool fromStandardInput : {false, true}) {
+    for (const std::string& made : {folder, temporary}) {
+      fs::remove_all(made);
+      fs::create_directory(made);
+    }
+    std::ofstream(folder + "/out.wav") << "old";
+    const std::vector<Redirect> redirects = {{0, input, O_RDONLY}};
+    const pid_t child =
+        start({QUORREL_RENDER_PATH, fromStandardInput ? "-" : input, "-o", folder + "/out.wav",
+               "--duration", "3600", "--module", QUORREL_LIBRARY_PATH, "--csv", folder + "/out.csv",
+               "--plot", folder + "/out.png"},
+              fromStandardInput ? redirects : std::vector<Redirect>{}, temporary);
+    ASSERT_GT(child, 0);
+    waitForOutputs(child, folder);
+    EXPECT_GE(openIn(child, folder), 3u);
+    EXPECT_EQ(openIn(child, temporary) > 0, fromStandardInput);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well into the render
+    kill(child, SIGKILL);
+    finish(child, "/dev/null");
+    EXPECT_EQ(filesIn(folder), 1u) << fromStandardInput;
+    EXPECT_EQ(contentOf(folder + "/out.wav"), "old");
+    EXPECT_EQ(filesIn(temporary), 0u) << fromStandardInput;
+  }
 }
 
 // Signalled at any moment, from the first instant to the renames at the end, a render leaves

@@ -1,5 +1,6 @@
 #include "standard_input.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +42,26 @@ bool beginsAWaveFile(const std::string& head) {
 }  // namespace
 
 SavedInput::~SavedInput() {
-  if (!path_.empty()) removeTemporaryFile(path_);
+  if (unnamed_ >= 0) {
+    close(unnamed_);
+  } else if (!path_.empty()) {
+    removeTemporaryFile(path_);
+  }
+}
+
+int SavedInput::create(const std::string& folder, std::string& error) {
+  takeEndingSignals();
+  const int unnamed = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (unnamed >= 0 && reopensByDescriptorPath(unnamed)) {
+    unnamed_ = unnamed;
+    path_ = descriptorPath(unnamed);
+    return dup(unnamed);
+  }
+  if (unnamed >= 0) close(unnamed);
+  std::string name = (std::filesystem::path(folder) / "quorrel-render-XXXXXX.wav").string();
+  const int fd = makeTemporaryFile(name, 4, error);
+  if (fd >= 0) path_ = name;
+  return fd;
 }
 
 bool SavedInput::save(std::istream& in, std::string& error, int64_t most) {
@@ -56,13 +76,11 @@ bool SavedInput::save(std::istream& in, std::string& error, int64_t most) {
             "); set TMPDIR to one";
     return false;
   }
-  std::string name = (folder / "quorrel-render-XXXXXX.wav").string();
-  const int fd = makeTemporaryFile(name, 4, error);
+  const int fd = create(folder.string(), error);
   if (fd < 0) {
     error = "cannot be saved in " + folder.string() + ": " + error;
     return false;
   }
-  path_ = name;
   const int64_t held = std::min<int64_t>(most, kHeadBytes);
   bool written = writeAll(fd, head_.data(), static_cast<size_t>(held), error);
   std::array<char, 65536> buffer;

@@ -1,5 +1,8 @@
 // Standard input kept in a temporary file while a render reads it: the module opens its
-// file by name and seeks in it, which a pipe cannot do.
+// file by name and seeks in it, which a pipe cannot do. The file has no name in its folder
+// where the file system allows (O_TMPFILE), so that even SIGKILL leaves nothing behind; the
+// module opens it by the name that the open descriptor gives it. Elsewhere it is a named file
+// that a signal ending the tool removes.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +34,11 @@ class SavedInput {
   bool cut() const { return cut_; }
 
  private:
+  // Where the copy goes: an unnamed file when the folder makes one, else a named one.
+  int create(const std::string& folder, std::string& error);
+
   std::string path_;
+  int unnamed_ = -1;  // the unnamed file, open for as long as the copy is in use
   std::string head_;
   bool cut_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -53,7 +54,9 @@ const sigset_t& endingSignals() {
   return set;
 }
 
-void installHandlers() {
+}  // namespace
+
+void takeEndingSignals() {
   static const bool installed = [] {
     struct sigaction handler {};
     handler.sa_handler = removePendingAndEnd;
@@ -71,6 +74,8 @@ void installHandlers() {
   }();
   (void)installed;
 }
+
+namespace {
 
 // Called with signals held, so that the handler never sees a slot half written.
 bool track(const std::string& name) {
@@ -92,7 +97,7 @@ SignalsHeld::SignalsHeld() { sigprocmask(SIG_BLOCK, &endingSignals(), &before_);
 SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
 int makeTemporaryFile(std::string& name, int suffixLength, std::string& error) {
-  installHandlers();
+  takeEndingSignals();
   const SignalsHeld held;
   const int fd = mkstemps(name.data(), suffixLength);
   if (fd < 0) {
@@ -109,6 +114,13 @@ int makeTemporaryFile(std::string& name, int suffixLength, std::string& error) {
 }
 
 std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool reopensByDescriptorPath(int fd) {
+  struct stat made {
+  }, named{};
+  return fstat(fd, &made) == 0 && stat(descriptorPath(fd).c_str(), &named) == 0 &&
+         made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+}
 
 bool nameTemporaryFile(int fd, std::string& name) {
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

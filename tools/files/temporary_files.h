@@ -19,6 +19,11 @@ class SignalsHeld {
   sigset_t before_;
 };
 
+// Has the signals that end the tool remove its temporary files first, and a write past
+// `ulimit -f` fail with its reason rather than end the tool: before the first file is written,
+// named or not. Once is enough; again does nothing.
+void takeEndingSignals();
+
 // Makes a new file from `name`, a mkstemps template whose last `suffixLength` characters
 // stay, and has a signal that ends the tool remove it from the moment it exists: no signal
 // comes between the two. The open descriptor, or -1 with the system's reason.
@@ -29,6 +34,8 @@ int makeTemporaryFile(std::string& name, int suffixLength, std::string& error);
 bool nameTemporaryFile(int fd, std::string& name);
 // A name that opens the file behind a descriptor of this process again, as long as it is open.
 std::string descriptorPath(int fd);
+// Whether that name opens the very file, which it does not where /proc is not mounted.
+bool reopensByDescriptorPath(int fd);
 // The file is removed (or, renamed into place, is no longer temporary) and no signal
 // removes it any more. Call while signals are held.
 void forgetOnSignal(const std::string& name);

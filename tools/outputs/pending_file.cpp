@@ -57,13 +57,6 @@ void takeModeAndOwner(int fd, const std::string& path) {
 
 // The unnamed file is written through a name of its descriptor, which needs /proc: without it,
 // or with another file behind that name, the file is given up for a named one.
-bool reopens(int fd) {
-  struct stat made {
-  }, named{};
-  return fstat(fd, &made) == 0 && stat(descriptorPath(fd).c_str(), &named) == 0 &&
-         made.st_dev == named.st_dev && made.st_ino == named.st_ino;
-}
-
 // Whether a file under a temporary name is one no render holds: opening it neither follows a
 // link nor waits on a FIFO.
 bool abandoned(const fs::path& file) {
@@ -133,8 +126,9 @@ bool PendingFile::create(std::string& error) {
   std::error_code failed;
   // A link is kept: the file it leads to is the one replaced.
   if (fs::exists(path_, failed)) path_ = output.resolved;
+  takeEndingSignals();
   fd_ = makeUnnamed_(folderOf(path_).string());
-  if (fd_ >= 0 && reopens(fd_)) {
+  if (fd_ >= 0 && reopensByDescriptorPath(fd_)) {
     temporary_ = descriptorPath(fd_);
   } else {
     if (fd_ >= 0) close(fd_);
