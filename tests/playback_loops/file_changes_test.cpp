@@ -82,8 +82,8 @@ class FileChanges : public LoopFixture {
   void playThrough(const Change& c, bool inMemory) {
     const TestWav wav = rampWav(kFrames);
     load(wav);
-    const Frames before = frames;
-    const Frames after = decodeFrames(writeWav(otherRamp(), "other"));
+    const ReferenceFrames before = frames;
+    const ReferenceFrames after = referenceFramesOf(writeWav(otherRamp(), "other"));
     platform::MemoryFile* memory = inMemory ? readFromMemory(wav) : nullptr;
     stream(false);
     connect(kLength);

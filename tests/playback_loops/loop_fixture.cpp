@@ -51,7 +51,7 @@ std::string LoopFixture::writeWav(const TestWav& wav, const std::string& name) c
 void LoopFixture::load(const TestWav& wav, const std::string& name) {
   host.resolvedPath = writeWav(wav, name);
   pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
-  frames = decodeFrames(host.resolvedPath);
+  frames = referenceFramesOf(host.resolvedPath);
 }
 
 platform::MemoryFile* LoopFixture::readFromMemory(std::vector<uint8_t> bytes) {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "decoded_frames.h"
 #include "file_access_memory.h"
 #include "playback_module.h"
 #include "recording_host.h"
+#include "reference_frames.h"
 #include "test_wav.h"
 
 class LoopFixture : public ::testing::Test {
@@ -28,7 +28,7 @@ class LoopFixture : public ::testing::Test {
   PlaybackModule* module = nullptr;
   std::vector<float> inputs[kInputs];
   std::vector<float> outputs[kOutputs];
-  Frames frames;
+  ReferenceFrames frames;
 
   void SetUp() override { host.answers[HOST_GET_PIN_COUNT] = PLAYBACK_PIN_COUNT; }
   void TearDown() override;

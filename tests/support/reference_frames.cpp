@@ -1,10 +1,10 @@
-#include "decoded_frames.h"
+#include "reference_frames.h"
 
 #include "fp_control.h"
 #include "wave_file.h"
 
-Frames decodeFrames(const std::string& path) {
-  Frames frames;
+ReferenceFrames referenceFramesOf(const std::string& path) {
+  ReferenceFrames frames;
   WaveFile file;
   if (file.open(path.c_str()) != WAVE_OK) return frames;
   const int32_t count = file.countFrames();

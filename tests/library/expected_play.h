@@ -1,5 +1,6 @@
-// What the module should make of a file, worked out from the file's own samples: frames
-// decoded, interpolated between neighbours and shaped by the seam gain of repeated play.
+// What the module should make of a file, worked out from the file's own samples: its oracle
+// frames (oracle_frames.h), interpolated between neighbours and shaped by the seam gain of
+// repeated play.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,20 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "test_wav.h"
-
-// A value as the module stores it while it plays: in float, rounded toward zero.
-float towardZero(double exact);
-
-// The file's frames as the module decodes them, one array per channel; a mono file
-// gives the same values in both.
-struct DecodedFrames {
-  std::vector<float> left;
-  std::vector<float> right;
-};
-
-// 16-bit files only.
-DecodedFrames decode16(const TestWav& wav);
+#include "oracle_frames.h"
 
 // One sample the module should write, and how far from it a right answer may lie.
 struct ExpectedSample {

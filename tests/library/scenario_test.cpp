@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "decoded_frames.h"
 #include "host_instance.h"
+#include "reference_frames.h"
 #include "reference_replay.h"
 #include "scenario_library.h"
 #include "test_wav.h"
@@ -65,7 +65,7 @@ struct Case {
 class Scenario : public ::testing::Test {
  protected:
   std::unique_ptr<HostInstance> host;
-  Frames frames;
+  ReferenceFrames frames;
 
   // Opens an instance with the file on its file pin from sample 0; Gate is on unless
   // a signal says otherwise.
@@ -77,7 +77,7 @@ class Scenario : public ::testing::Test {
       if (c == ' ' || c == '/' || c == ',') c = '_';
     }
     wav.writeTo(settings.baseFolder + "/" + fileName);
-    frames = decodeFrames(settings.baseFolder + "/" + fileName);
+    frames = referenceFramesOf(settings.baseFolder + "/" + fileName);
     std::string error;
     host = HostInstance::create(scenarioLibrary(), settings, error);
     ASSERT_NE(host, nullptr) << error;

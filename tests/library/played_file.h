@@ -37,7 +37,7 @@ class PlayedFile : public testing::Test {
   testing::AssertionResult matchesReferencePlayer() const;
 
   std::unique_ptr<HostInstance> host_;
-  DecodedFrames frames_;
+  OracleFrames frames_;
   float lastFrame_ = 0.0f;
   float posScale_ = 0.0f;  // turns a position into the File Pos output
   ReferenceFile reference_;

@@ -12,7 +12,7 @@ TimelinePoint rampTo(int64_t sample, double volts) {
 
 void PlayedFile::play(const TestWav& wav, const std::string& fileName) {
   wav.writeTo(testPath(fileName));
-  frames_ = decode16(wav);
+  frames_ = oracleFramesOf(wav);
   const auto frameCount = static_cast<int32_t>(frames_.left.size());
   lastFrame_ = static_cast<float>(frameCount - 1);
   posScale_ = static_cast<float>(1.0 / (frameCount - 1));
