@@ -5,15 +5,15 @@
 #include <chrono>
 #include <thread>
 
-#include "playback_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
-class EntryOverlapDeath : public PlaybackFixture {
+class EntryOverlapDeath : public ModuleFixture {
  protected:
   void SetUp() override {
-    PlaybackFixture::SetUp();
-    makeAndOpen();
+    ModuleFixture::SetUp();
+    open(44100.0f, 1024);
   }
 
   // Thread B stays inside the event entry, in the host's answer to the path request, while

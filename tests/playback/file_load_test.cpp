@@ -1,17 +1,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "module_fixture.h"
 #include "open_files.h"
-#include "playback_fixture.h"
 #include "wave_file.h"
 
 namespace {
 
-class FileLoad : public PlaybackFixture {
+class FileLoad : public ModuleFixture {
  protected:
   void SetUp() override {
-    PlaybackFixture::SetUp();
-    makeAndOpen(48000.0f);
+    ModuleFixture::SetUp();
+    open(48000.0f, 1024);
   }
 };
 

@@ -1,13 +1,13 @@
 #include <cmath>
 
-#include "playback_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
-using Open = PlaybackFixture;
+using Open = ModuleFixture;
 
 TEST_F(Open, TellsTheHostOfProcessPlayBeforeAskingForThePinCount) {
-  makeAndOpen();
+  open(44100.0f, 1024);
   ASSERT_GE(host.calls.size(), 2u);
   EXPECT_EQ(host.calls[0].opcode, HOST_PROCESS_CHANGED);
   EXPECT_EQ(host.calls[1].opcode, HOST_GET_PIN_COUNT);
@@ -16,7 +16,7 @@ TEST_F(Open, TellsTheHostOfProcessPlayBeforeAskingForThePinCount) {
 }
 
 TEST_F(Open, TakesRateAndBlockSizeAndZeroesTheWindow) {
-  makeAndOpen(48000.0f, 64);
+  open(48000.0f, 64);
   EXPECT_EQ(module->settings.hostRate, 48000.0f);
   EXPECT_EQ(module->idleLimit, 64);
   for (int32_t i = 0; i < kWindowFrames; ++i) {
@@ -26,7 +26,7 @@ TEST_F(Open, TakesRateAndBlockSizeAndZeroesTheWindow) {
 }
 
 TEST_F(Open, BuildsThePitchTableWithItsTellingEntries) {
-  makeAndOpen();
+  open(44100.0f, 1024);
   const float* table = pitchTable();
   EXPECT_EQ(table[0], std::ldexp(1.0f, -15));
   EXPECT_EQ(table[256], 1.0f / 32);
@@ -36,7 +36,7 @@ TEST_F(Open, BuildsThePitchTableWithItsTellingEntries) {
 }
 
 TEST_F(Open, ASecondOpenDoesNothingAtAll) {
-  makeAndOpen(44100.0f, 256);
+  open(44100.0f, 256);
   const float* window = module->window.leftBuffer;
   const ModulePin* firstPin = module->pinArray().at(0);
   host.calls.clear();

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "playback_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ PinInfo sentinelInfo() {
   return info;
 }
 
-using PinTable = PlaybackFixture;
+using PinTable = ModuleFixture;
 
 TEST_F(PinTable, EveryPinIsDescribedAsTheTableSaysAndDashesAreLeftAlone) {
   module = make(host);

@@ -1,13 +1,13 @@
-#include "playback_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
-class StatusChange : public PlaybackFixture {
+class StatusChange : public ModuleFixture {
  protected:
   void SetUp() override {
-    PlaybackFixture::SetUp();
+    ModuleFixture::SetUp();
     host.answers[HOST_GET_SAMPLE_CLOCK] = 777;
-    makeAndOpen();
+    open(44100.0f, 1024);
   }
 };
 
@@ -77,11 +77,11 @@ TEST_F(StatusChange, AChangedChoiceIsAnnouncedBeforeTheOutputs) {
   EXPECT_EQ(module->record()->processEntry, &PlaybackModule::processIdleEntry);
 }
 
-class FewerPins : public PlaybackFixture, public ::testing::WithParamInterface<int32_t> {};
+class FewerPins : public ModuleFixture, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(FewerPins, OnlyExistingPinsAreReadAndOnlyExistingOutputsAreDeclared) {
   host.answers[HOST_GET_PIN_COUNT] = GetParam();
-  makeAndOpen();
+  open(44100.0f, 1024);
   host.calls.clear();
   for (int32_t pin = 0; pin < GetParam(); ++pin) pinStatus(pin, STREAM_RUN);
   const size_t outputs =

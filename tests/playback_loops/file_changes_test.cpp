@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "loop_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
@@ -62,10 +62,10 @@ struct Change {
   int32_t until;           // frames from oldUntil up to this sound the changed contents
 };
 
-class FileChanges : public LoopFixture {
+class FileChanges : public ModuleFixture {
  protected:
   void SetUp() override {
-    LoopFixture::SetUp();
+    ModuleFixture::SetUp();
     open();
   }
 

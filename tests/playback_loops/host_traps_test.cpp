@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "fp_control.h"
-#include "loop_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ platform::FpState trappingHost(const platform::FpState& state) {
   return host;
 }
 
-class HostTraps : public LoopFixture {
+class HostTraps : public ModuleFixture {
  protected:
   platform::FpState hostState = trappingHost(platform::currentFpState());
   // Where the host traps, the module leaves even its SSE flags as it found them; where it

@@ -1,13 +1,13 @@
 // Idling: the handover from the play loops after a block of silence, and the sleep
 // request after a block plus 1000 samples of it.
-#include "loop_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
 constexpr int32_t kBlock = 64;  // the block size the host gives at open
 constexpr intptr_t kClock = 777;
 
-class Idle : public LoopFixture {
+class Idle : public ModuleFixture {
  protected:
   // Loaded, with no input streaming: processIdle is installed.
   void start(int32_t length, int32_t blockSize = kBlock) {

@@ -3,16 +3,16 @@
 // after them.
 #include <cstdio>
 
-#include "loop_fixture.h"
+#include "module_fixture.h"
 #include "sparse_file.h"
 #include "wave_format.h"
 
 namespace {
 
-class LargeFilePlay : public LoopFixture {
+class LargeFilePlay : public ModuleFixture {
  protected:
   void SetUp() override {
-    LoopFixture::SetUp();
+    ModuleFixture::SetUp();
     path_ = testPath("large_file_play.wav");
     ASSERT_TRUE(writeLargeWav(path_, 3 * (int64_t{1} << 30), kRampFrames, large_));
     open();
@@ -20,7 +20,7 @@ class LargeFilePlay : public LoopFixture {
     pinStatus(PIN_WAVE_FILE, STREAM_ONE_OFF);
   }
   void TearDown() override {
-    LoopFixture::TearDown();
+    ModuleFixture::TearDown();
     std::remove(path_.c_str());
   }
 

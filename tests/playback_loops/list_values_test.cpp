@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "loop_fixture.h"
+#include "module_fixture.h"
 #include "test_wav.h"
 
 namespace {
@@ -23,7 +23,7 @@ struct Case {
   std::vector<int32_t> frames;
 };
 
-class ListValues : public LoopFixture {};
+class ListValues : public ModuleFixture {};
 
 // lastFrame 4096, Start Adj 0.25 and End Adj 0.2524...: the range 1024 to 1034; the file's
 // loop 1028 to 1030. Rewind on sample 0.

@@ -5,14 +5,14 @@
 #include <limits>
 
 #include "fp_control.h"
-#include "loop_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-class PlayLoop : public LoopFixture {
+class PlayLoop : public ModuleFixture {
  protected:
   // A fresh instance at the host's rate with the file loaded and processPlay installed,
   // its buffers `length` samples long.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fp_control.h"
-#include "loop_fixture.h"
+#include "module_fixture.h"
 #include "play_state_bits.h"
 #include "test_wav.h"
 #include "wave_file.h"
@@ -37,7 +37,7 @@ struct Trail {
   std::vector<bool> framed;
 };
 
-class ModelOfPlay : public LoopFixture {
+class ModelOfPlay : public ModuleFixture {
  protected:
   // An instance with the case's file, lists and inputs, and a model of the same load.
   playback::PlayModel start(const Case& c) {

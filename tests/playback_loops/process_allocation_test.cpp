@@ -6,11 +6,11 @@
 #include <string>
 
 #include "allocation_count.h"
-#include "loop_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
-class ProcessAllocations : public LoopFixture {};
+class ProcessAllocations : public ModuleFixture {};
 
 // Files of every decoder and width in turn, so that no reader's buffer fits the next file's:
 // frames read whole in slots wider than their samples, and frames read sample by sample.

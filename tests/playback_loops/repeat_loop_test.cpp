@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "loop_fixture.h"
+#include "module_fixture.h"
 #include "test_wav.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The dip as the distances give it: 0.75 at a seam, full level 1000 frames away.
 float seamGain(float distance) { return distance < 1000.0f ? 0.75f + 0.00025f * distance : 1.0f; }
 
-class RepeatLoop : public LoopFixture {
+class RepeatLoop : public ModuleFixture {
  protected:
   void start(const TestWav& wav, int32_t length) {
     if (module != nullptr) dispatch(MOD_CLOSE);

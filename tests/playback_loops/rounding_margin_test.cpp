@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fp_control.h"
-#include "loop_fixture.h"
+#include "module_fixture.h"
 #include "test_wav.h"
 
 namespace {
@@ -65,7 +65,7 @@ struct Case {
   int32_t length;
 };
 
-class RoundingMargin : public LoopFixture {
+class RoundingMargin : public ModuleFixture {
  protected:
   // Every output of the block.
   std::vector<std::vector<float>> play(const Case& c, bool oneCall) {

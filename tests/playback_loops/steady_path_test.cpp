@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "loop_fixture.h"
+#include "module_fixture.h"
 #include "play_state_bits.h"
 #include "test_wav.h"
 
@@ -49,7 +49,7 @@ std::vector<std::vector<float>> outputsOf(PlaybackModule& module, int32_t length
   return outputs;
 }
 
-class SteadyPath : public LoopFixture {
+class SteadyPath : public ModuleFixture {
  protected:
   Played play(const Case& c, bool oneCall) {
     if (module != nullptr) dispatch(MOD_CLOSE);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "loop_fixture.h"
+#include "module_fixture.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ struct ReadCounts {
 
 using Outputs = std::vector<std::vector<float>>;
 
-class WideSlotPlay : public LoopFixture {
+class WideSlotPlay : public ModuleFixture {
  protected:
   void TearDown() override {
-    LoopFixture::TearDown();
+    ModuleFixture::TearDown();
     for (const std::string& path : written_) std::remove(path.c_str());
   }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "file_access_memory.h"
-#include "loop_fixture.h"
+#include "module_fixture.h"
 #include "wave_file.h"
 
 namespace {
@@ -22,10 +22,10 @@ std::ostream& operator<<(std::ostream& out, const Window& w) {
   return out << "[" << w.first << ", " << w.end << ")";
 }
 
-class SampleWindow : public LoopFixture {
+class SampleWindow : public ModuleFixture {
  protected:
   void SetUp() override {
-    LoopFixture::SetUp();
+    ModuleFixture::SetUp();
     open();
   }
   Window window() const { return {module->window.windowFirst, module->window.windowEnd}; }

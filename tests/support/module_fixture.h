@@ -1,5 +1,8 @@
-// An opened PlaybackModule with its ten buffers pointed at the test's own arrays, a file
-// loaded through its file pin, and the file's frames decoded for the expected values.
+// An opened PlaybackModule driven in process through its record by a recording host, as a
+// host drives it: the ten audio buffers bound through the addresses the module's pin table
+// hands out and pointed at the test's own arrays, the inputs resting at the defaults that
+// table gives, a file loaded through its file pin and its frames decoded for the expected
+// values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,12 +18,13 @@
 #include "reference_frames.h"
 #include "test_wav.h"
 
-class LoopFixture : public ::testing::Test {
+class ModuleFixture : public ::testing::Test {
  protected:
-  static constexpr int32_t kInputs = 6;
-  static constexpr int32_t kOutputs = 4;
+  // The audio pins by the names the tests give them; module_fixture.cpp maps each to its pin.
   enum Input { GATE, REWIND, FILE_POS, START_ADJ, END_ADJ, PITCH };
   enum Output { LEFT, RIGHT, POS_OUT, LENGTH_OUT };
+  static constexpr int32_t kInputs = PITCH + 1;
+  static constexpr int32_t kOutputs = LENGTH_OUT + 1;
   // What the output buffers hold before a block, so an unwritten slot shows.
   static constexpr float kUnwritten = 99.0f;
 
@@ -31,12 +35,25 @@ class LoopFixture : public ::testing::Test {
   ReferenceFrames frames;
 
   void SetUp() override { host.answers[HOST_GET_PIN_COUNT] = PLAYBACK_PIN_COUNT; }
-  void TearDown() override;
+  void TearDown() override {
+    if (module != nullptr) close(module);
+  }
 
+  // An instance of `owner`'s, not yet opened.
+  static PlaybackModule* make(RecordingHost& owner);
+  static intptr_t send(PlaybackModule* m, int32_t opcode, int32_t value = 0, float floatArg = 0);
+  static void close(PlaybackModule*& m);
+  // Makes the fixture's instance and opens it at the given host rate and block size.
   void open(float sampleRate = 44100.0f, int32_t blockSize = 64);
+  intptr_t dispatch(int32_t opcode, int32_t value = 0, float floatArg = 0.0f) {
+    return send(module, opcode, value, floatArg);
+  }
+
   // Sizes every buffer to `length` samples: inputs at their pins' defaults, the gate on.
   void connect(int32_t length);
-  // Writes the file, loads it through the file pin and decodes its frames.
+  // Loads the file through the file pin, as the host reports a new name.
+  void load(const std::string& path);
+  // Writes the file, loads it and decodes its frames.
   void load(const TestWav& wav, const std::string& name = "file");
   std::string writeWav(const TestWav& wav, const std::string& name) const;
   // Swaps the loaded file's reader for one over the same bytes in memory, through which a
@@ -49,7 +66,6 @@ class LoopFixture : public ::testing::Test {
   void setList(int32_t pin, int16_t value);
   // Makes an input stream, which installs the play loop of the given Repeat setting.
   void stream(bool repeatOn);
-  void dispatch(int32_t opcode, int32_t value = 0, float floatArg = 0.0f);
 
   // Samples [start, start + count) of every buffer, through the current process entry.
   void run(int32_t start, int32_t count);
