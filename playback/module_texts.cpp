@@ -9,7 +9,7 @@ const char kAboutText[] =
     "NQ Quorrel V1.1.2\n"
     "Made by the Quorrel developers\n"
     "Questions and bug reports: the Quorrel issue tracker\n"
-    "Source, user's guide and releases: the Quorrel project pages\n"
+    "User's guide: USER-GUIDE.html, in the package quorrel.dll came in\n"
     "\n"
     "\n"
     "Plays 16-bit and 24-bit PCM WAVE files recorded at any sample rate.\n"

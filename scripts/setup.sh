@@ -9,7 +9,7 @@ packages=(
   wine wine32:i386
   googletest libgtest-dev libbenchmark-dev
   libsndfile1-dev sox ffmpeg libcli11-dev libcairo2-dev libsamplerate0-dev nlohmann-json3-dev
-  pkg-config zip file llvm lowdown man-db python3
+  pkg-config zip file llvm lowdown man-db python3 python3-markdown chromium
 )
 
 missing=()
