@@ -25,7 +25,9 @@ function(quorrel_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Each program's scratch files in a folder of its own (testFolder).
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                                          ENVIRONMENT QUORREL_TEST_PROGRAM=${name})
 endfunction()
 
 # Adds every subfolder of the calling folder that has a CMakeLists.txt, in name order, so a

@@ -1,6 +1,7 @@
 #include "test_wav.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -68,14 +69,17 @@ TestWav rampWav(int32_t frames, int32_t channels, int32_t bits, int32_t rate) {
   return wav;
 }
 
-// One folder for each folder the tests run in (each checkout and build has its own): the
-// tests of another checkout, run at the same time, write files of the same names, and a file
-// rewritten by one of them while the other reads it fails the other.
+// One folder for each test program in each folder the tests run in (each checkout and build
+// has its own): the programs of one folder, which ctest runs side by side, and the tests of
+// another checkout write files of the same names, and a file rewritten by one of them while
+// another reads it fails the other.
 std::string testFolder() {
+  const char* program = std::getenv("QUORREL_TEST_PROGRAM");
+  const std::string where =
+      std::filesystem::current_path().string() + "/" + (program == nullptr ? "" : program);
   char tag[17];
   std::snprintf(tag, sizeof tag, "%016llx",
-                static_cast<unsigned long long>(
-                    std::hash<std::string>{}(std::filesystem::current_path().string())));
+                static_cast<unsigned long long>(std::hash<std::string>{}(where)));
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / "quorrel-tests" / tag;
   std::filesystem::create_directories(folder);
