@@ -9,43 +9,9 @@
 
 #include "child_process.h"
 #include "test_wav.h"
+#include "unpacked_tool.h"
 
 namespace {
-
-std::string encoded(const std::wstring& wide, UINT codePage) {
-  BOOL lossy = FALSE;
-  BOOL* lossyAnswer = codePage == CP_UTF8 ? nullptr : &lossy;
-  char text[MAX_PATH] = {};
-  const int bytes =
-      WideCharToMultiByte(codePage, 0, wide.c_str(), -1, text, sizeof text, nullptr, lossyAnswer);
-  return bytes > 0 && !lossy ? text : "";
-}
-
-// A name in the ANSI code page with an e acute and a euro sign; empty where it has neither.
-std::string ansiName(const std::wstring& start) {
-  return encoded(start + L" caf\u00e9 \u20ac", CP_ACP);
-}
-
-// Not testPath(): std::filesystem's narrow strings are not in the ANSI code page on Windows.
-std::string scratch(const std::string& ansiName) { return testFolder() + "\\" + ansiName; }
-
-// The built tool, alone or with the module DLL, copied into a folder as a user unpacks them.
-struct Unpacked {
-  std::string folder;
-  std::string tool;
-
-  Unpacked(const std::string& name, bool withModule) : folder(scratch(name)) {
-    CreateDirectoryA(folder.c_str(), nullptr);
-    tool = folder + "\\quorrel-render.exe";
-    CopyFileA(QUORREL_RENDER_PATH, tool.c_str(), FALSE);
-    const std::string module = folder + "\\quorrel.dll";
-    if (withModule) {
-      CopyFileA(QUORREL_LIBRARY_PATH, module.c_str(), FALSE);
-    } else {
-      DeleteFileA(module.c_str());
-    }
-  }
-};
 
 // The lines that name a file; those below them, indented, tell more of it.
 std::vector<std::string> fileLines(const std::string& text) {
@@ -170,8 +136,12 @@ TEST_F(WindowsTool, JsonNamesEachFileInUtf8) {
 
 TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
   const Unpacked unpacked("lacks", true);
-  const std::string lacks =
-      "renders nothing: rendering to WAVE, CSV\nand PNG files needs cairo";
+  const std::string input = rampWav(4410).writeTo(testPath("lacks.wav"));
+  const std::string output = testPath("lacks out.wav");
+  const std::string plot = testPath("lacks.png");
+  DeleteFileA(output.c_str());
+  const std::string noPictures = "this Windows build of quorrel-render draws no pictures";
+  const std::string noInput = "- (standard input) is not read in this build";
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -179,10 +149,12 @@ TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
     std::string says;
   };
   const Case cases[] = {
-      {{"in.wav", "-o", "out.wav"}, 2, true, lacks},
-      {{}, 2, true, lacks},
-      {{"--help"}, 0, false, lacks},
-      {{"--info", "--help"}, 0, false, "- (standard input) is not read in this build"},
+      {{input, "-o", output, "--plot", plot}, 2, true, noPictures},
+      {{input, "--plot", plot, "-o", output, "--csv", "-"}, 2, true, noPictures},
+      {{"-", "-o", output}, 1, true, "does not read standard input; name the file instead"},
+      {{"--help"}, 0, false, noInput},
+      {{"--help"}, 0, false, "--plot FILE.png                 Not in this build, which draws no pictures"},
+      {{"--info", "--help"}, 0, false, noInput},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(unpacked.tool, c.args);
@@ -190,6 +162,10 @@ TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
     const std::string& text = c.onError ? run.err : run.out;
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
     EXPECT_EQ(text.find("reads standard input"), std::string::npos) << text;
+    EXPECT_EQ(text.find("cairo"), std::string::npos) << text;
+    // Refused before anything is written.
+    EXPECT_EQ(GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES) << c.args[0];
+    EXPECT_EQ(GetFileAttributesA(plot.c_str()), INVALID_FILE_ATTRIBUTES) << c.args[0];
   }
 }
 

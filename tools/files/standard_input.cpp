@@ -13,6 +13,8 @@
 
 const char* standardInputHelp() { return "- reads standard input"; }
 
+bool readsStandardInput() { return true; }
+
 namespace {
 
 // False, with the system's reason, at the first write that fails.

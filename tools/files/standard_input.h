@@ -15,6 +15,8 @@ constexpr int64_t kMostSavedBytes = int64_t{1} << 31;
 
 // What "-" as a file name does in this build, for --help: "reads standard input".
 const char* standardInputHelp();
+// Whether this build reads standard input at all; SavedInput::save says why not where not.
+bool readsStandardInput();
 
 class SavedInput {
  public:

@@ -1,8 +1,9 @@
-// The Windows build's standard input: not read. A saved copy needs a temporary file that a
-// signal removes, which that build does not make; files are named instead.
+// The Windows build's standard input: not read; files are named instead.
 #include "standard_input.h"
 
 const char* standardInputHelp() { return "- (standard input) is not read in this build"; }
+
+bool readsStandardInput() { return false; }
 
 SavedInput::~SavedInput() = default;
 

@@ -1,9 +1,10 @@
 // Temporary files that a signal ending the tool removes, so that an interrupted render
 // leaves none behind: Ctrl-C, a closed pipe, a kill, a timer or a user signal alike, every
-// signal whose default is to end the process.
+// signal whose default is to end the process. On Windows the signals are the console's
+// Ctrl-C, Ctrl-Break and the closing of its window.
 #pragma once
 
-#include <csignal>
+#include <memory>
 #include <string>
 
 // While one lives, the signals that end the tool wait: what it guards runs whole or, the
@@ -16,7 +17,8 @@ class SignalsHeld {
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
-  sigset_t before_;
+  struct Before;  // what the system held before
+  std::unique_ptr<Before> before_;
 };
 
 // Has the signals that end the tool remove its temporary files first, and a write past

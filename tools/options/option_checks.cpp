@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "decimal_number.h"
+#include "plot_support.h"
 #include "standard_stream.h"
 #include "timeline.h"
 
@@ -44,6 +45,7 @@ std::string optionNameProblem(const std::string& text) {
 
 // A PNG is no stream to pipe on, and a terminal would show its bytes.
 std::string plotProblem(const std::string& text) {
+  if (std::string unavailable = plotUnavailable(); !unavailable.empty()) return unavailable;
   return text == kStandardStream ? "- (standard output) takes no picture; name a PNG file" : "";
 }
 

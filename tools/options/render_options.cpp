@@ -11,6 +11,8 @@
 #include "number_options.h"
 #include "option_checks.h"
 #include "pin_options.h"
+#include "plot_support.h"
+#include "standard_input.h"
 #include "standard_stream.h"
 #include "tool_messages.h"
 #include "tool_version.h"
@@ -52,7 +54,7 @@ void addPinOptions(CLI::App& app, Parsed& parsed) {
 
 void addRenderOptions(CLI::App& app, Parsed& parsed) {
   RenderOptions& options = parsed.options;
-  app.add_option("input", options.input, "The WAVE file to play; - reads standard input")
+  app.add_option("input", options.input, std::string("The WAVE file to play; ") + standardInputHelp())
       ->required()
       ->check(nameProblem)
       ->option_text("FILE.wav");
@@ -83,7 +85,9 @@ void addRenderOptions(CLI::App& app, Parsed& parsed) {
                  "Write every Nth sample to the CSV, N from 1; default 1 (every sample)")
       ->check(wholeNumber(1, std::numeric_limits<int32_t>::max(), "samples"))
       ->option_text("N");
-  app.add_option("--plot", options.plot, "Draw input and output waveforms into this PNG")
+  app.add_option("--plot", options.plot,
+                 plotUnavailable().empty() ? "Draw input and output waveforms into this PNG"
+                                           : "Not in this build, which draws no pictures")
       ->check(optionNameProblem)
       ->check(plotProblem)
       ->option_text("FILE.png");

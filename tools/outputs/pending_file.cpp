@@ -1,18 +1,14 @@
 #include "pending_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "output_files.h"
 #include "output_path.h"
+#include "pending_system.h"
+#include "system_names.h"
 #include "temporary_files.h"
 
 namespace fs = std::filesystem;
@@ -21,52 +17,11 @@ namespace {
 
 constexpr char kPartial[] = ".partial-XXXXXX";
 
-// The longest name a file in the folder may have.
-size_t longestName(const fs::path& folder) {
-  const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
-  return longest > 0 ? static_cast<size_t>(longest) : 255;
-}
-
 // Shortened, a name is cut before a character, not inside one of UTF-8's.
 std::string cutTo(const std::string& name, size_t length) {
   if (name.size() <= length) return name;
   while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
   return name.substr(0, length);
-}
-
-// The temporary file is made for its owner alone; the output gets what the file it replaces
-// had (owner and group only where the system allows), or else what a new file gets. The setgid
-// bit stays only with the group it was set for.
-void takeModeAndOwner(int fd, const std::string& path) {
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) {
-    // Only root may give a file away, and a group only to its member: a file of another
-    // owner that the user may write is still written, then as the user's.
-    const bool owned = fchown(fd, old.st_uid, old.st_gid) == 0 ||
-                       fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-    (void)owned;
-    struct stat made {};
-    const bool sameGroup = fstat(fd, &made) == 0 && made.st_gid == old.st_gid;
-    fchmod(fd, old.st_mode & (sameGroup ? (S_ISGID | 0777) : 0777));
-    return;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-}
-
-// The unnamed file is written through a name of its descriptor, which needs /proc: without it,
-// or with another file behind that name, the file is given up for a named one.
-// Whether a file under a temporary name is one no render holds: opening it neither follows a
-// link nor waits on a FIFO.
-bool abandoned(const fs::path& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat found {};
-  const bool left =
-      fstat(fd, &found) == 0 && S_ISREG(found.st_mode) && flock(fd, LOCK_SH | LOCK_NB) == 0;
-  close(fd);
-  return left;
 }
 
 }  // namespace
@@ -76,32 +31,29 @@ std::vector<std::string> leftoversOf(const std::string& path) {
   const OutputPath output = resolveOutputPath(path);
   std::error_code failed;
   if (!output.problem.empty()) return {};
-  const std::string file = fs::exists(path, failed) ? output.resolved : path;
+  const std::string file = fs::exists(platform::pathOf(path), failed) ? output.resolved : path;
   const fs::path folder = folderOf(file);
-  const std::string marked = fs::path(temporaryNameFor(file, longestName(folder))).filename();
+  const std::string marked = platform::systemNameOf(
+      platform::pathOf(temporaryNameFor(file, longestName(folder))).filename());
   const std::string start = marked.substr(0, marked.size() - 6);  // without the XXXXXX
   std::vector<std::string> found;
   for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end;
        entry.increment(failed)) {
-    const std::string name = entry->path().filename().string();
+    const std::string name = platform::systemNameOf(entry->path().filename());
     if (name.size() == marked.size() && name.compare(0, start.size(), start) == 0 &&
         abandoned(entry->path())) {
-      found.push_back((folder / name).string());
+      found.push_back(platform::systemNameOf(folder / platform::pathOf(name)));
     }
   }
   std::sort(found.begin(), found.end());
   return found;
 }
 
-int PendingFile::systemUnnamed(const std::string& folder) {
-  return open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-}
-
 std::string temporaryNameFor(const std::string& path, size_t longest) {
   const fs::path folder = folderOf(path);
-  const std::string name = fs::path(path).filename().string();
+  const std::string name = platform::systemNameOf(platform::pathOf(path).filename());
   const size_t room = longest - 1 - (sizeof kPartial - 1);
-  return (folder / ("." + cutTo(name, room) + kPartial)).string();
+  return platform::systemNameOf(folder / platform::pathOf("." + cutTo(name, room) + kPartial));
 }
 
 PendingFile::PendingFile(std::string path, MakeUnnamed makeUnnamed)
@@ -109,7 +61,7 @@ PendingFile::PendingFile(std::string path, MakeUnnamed makeUnnamed)
 
 PendingFile::~PendingFile() {
   if (named_ && !temporary_.empty()) removeTemporaryFile(temporary_);
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) closeFile(fd_);
 }
 
 bool PendingFile::create(std::string& error) {
@@ -125,13 +77,13 @@ bool PendingFile::create(std::string& error) {
   }
   std::error_code failed;
   // A link is kept: the file it leads to is the one replaced.
-  if (fs::exists(path_, failed)) path_ = output.resolved;
+  if (fs::exists(platform::pathOf(path_), failed)) path_ = output.resolved;
   takeEndingSignals();
-  fd_ = makeUnnamed_(folderOf(path_).string());
-  if (fd_ >= 0 && reopensByDescriptorPath(fd_)) {
+  fd_ = makeUnnamed_(platform::systemNameOf(folderOf(path_)));
+  if (fd_ >= 0 && reopens(fd_)) {
     temporary_ = descriptorPath(fd_);
   } else {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) closeFile(fd_);
     temporary_ = temporaryNameFor(path_, longestName(folderOf(path_)));
     fd_ = makeTemporaryFile(temporary_, 0, error);
     if (fd_ < 0) {
@@ -140,7 +92,7 @@ bool PendingFile::create(std::string& error) {
     }
     named_ = true;
   }
-  flock(fd_, LOCK_EX);
+  holdFile(fd_);
   takeModeAndOwner(fd_, path_);
   return true;
 }
@@ -155,18 +107,13 @@ bool PendingFile::giveName() {
   return true;
 }
 
-int PendingFile::systemRename(const std::string& from, const std::string& to, unsigned flags) {
-  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
-}
-
 // Onto a file, an exchange, which keeps the old one under the temporary name; onto none, a
 // rename that replaces nothing. Each turns to the other when the file came or went since the
 // check; a file system that cannot exchange gets a plain rename.
 bool PendingFile::putInPlace(const Rename& rename) {
-  struct stat found {};
-  bool onto = lstat(path_.c_str(), &found) == 0;
+  bool onto = nameExists(path_);
   for (int tries = 0; tries < 2; ++tries) {
-    if (rename(temporary_, path_, onto ? RENAME_EXCHANGE : RENAME_NOREPLACE) == 0) {
+    if (rename(temporary_, path_, onto ? kExchange : kNoReplace) == 0) {
       placed_ = onto ? Placed::Exchanged : Placed::Fresh;
       return true;
     }
@@ -178,7 +125,7 @@ bool PendingFile::putInPlace(const Rename& rename) {
 }
 
 void PendingFile::takeBack(const Rename& rename) {
-  if (placed_ == Placed::Exchanged) rename(temporary_, path_, RENAME_EXCHANGE);
+  if (placed_ == Placed::Exchanged) rename(temporary_, path_, kExchange);
   if (placed_ == Placed::Fresh) rename(path_, temporary_, 0);
 }
 
@@ -197,7 +144,7 @@ bool PendingFile::keepAll(const std::vector<std::unique_ptr<PendingFile>>& files
   }
   // Only now are the files replaced gone for good.
   for (PendingFile* file : done) {
-    if (file->placed_ == Placed::Exchanged) unlink(file->temporary_.c_str());
+    if (file->placed_ == Placed::Exchanged) removeName(file->temporary_);
     forgetOnSignal(file->temporary_);
     file->temporary_.clear();
     file->named_ = false;

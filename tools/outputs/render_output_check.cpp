@@ -1,10 +1,10 @@
 #include "render_output_check.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
+#include "found_file.h"
 #include "output_files.h"
 #include "pending_file.h"
 #include "standard_stream.h"
@@ -29,8 +29,8 @@ std::vector<UsedFile> usedFiles(const RenderOptions& options, const std::string&
     return used;
   }
   // `- < in.wav`: a file the shell opened is as much the input as one named.
-  struct stat behind {};
-  if (fstat(STDIN_FILENO, &behind) == 0 && S_ISREG(behind.st_mode)) {
+  const auto behind = findOpenFile(STDIN_FILENO);
+  if (behind && behind->kind == FoundFile::Kind::Regular) {
     used.insert(used.begin(), {kStandardStream,
                                "the input file on standard input, which the render would overwrite",
                                STDIN_FILENO});

@@ -7,17 +7,18 @@
 #include "ignored_values.h"
 #include "playable_check.h"
 #include "standard_stream.h"
+#include "system_names.h"
 #include "terminal.h"
 
 namespace fs = std::filesystem;
 
 std::string RenderInput::shownName() const {
-  return standard_ ? name_ : fs::path(path_).filename().string();
+  return standard_ ? name_ : platform::systemNameOf(platform::pathOf(path_).filename());
 }
 
 // The module opens its file by name and seeks in it, so standard input is saved first.
 bool RenderInput::save(std::istream& in, const ToolMessages& messages) {
-  if (platform::standardInputIsTerminal()) {
+  if (readsStandardInput() && platform::standardInputIsTerminal()) {
     return messages.fail(name_ + ": is the terminal, which holds no file: give one with < " +
                          "FILE.wav or a pipe");
   }

@@ -6,12 +6,14 @@
 #include "info_tool.h"
 #include "library_check.h"
 #include "module_render.h"
+#include "program_path.h"
 #include "progress_bar.h"
 #include "render_input.h"
 #include "render_length.h"
 #include "render_output_check.h"
 #include "render_outputs.h"
 #include "silence_check.h"
+#include "system_names.h"
 #include "tool_messages.h"
 #include "tool_version.h"
 
@@ -20,6 +22,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFailed = 1;
+
+// In the system's narrow names, which the module is handed and std::filesystem's narrow strings
+// are not on Windows.
+std::string absoluteName(const std::string& name) {
+  return platform::systemNameOf(fs::absolute(platform::pathOf(name)));
+}
 
 // One render: the input and the library checked, the module run with the outputs as its
 // sinks, and the outputs completed; each step tells its own failure.
@@ -38,8 +46,7 @@ class Run {
 
  private:
   bool prepare() {
-    library_ =
-        options_.module.empty() ? moduleLibraryPath("") : fs::absolute(options_.module).string();
+    library_ = options_.module.empty() ? moduleLibraryPath("") : absoluteName(options_.module);
     const std::string problem = renderOutputProblem(options_, library_, outDescriptor_);
     if (!problem.empty()) return messages_.fail(problem);
     for (const std::string& warning : renderOutputWarnings(options_)) messages_.warn(warning);
@@ -65,7 +72,7 @@ class Run {
     sinks.push_back(&silence_);
     ProgressBar bar(messages_.stream(), count_, terminal_);
     const bool rendered = renderThroughModule(
-        options_, library_, fs::absolute(input_.path()).string(), count_,
+        options_, library_, absoluteName(input_.path()), count_,
         [&bar](int64_t done, int64_t) { bar.update(done); }, sinks, start_, error);
     // A sink that failed keeps its own reason, told when it is completed.
     if (!rendered && !error.empty()) return messages_.fail(error);
@@ -99,6 +106,12 @@ class Run {
 
 int runRenderTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                   std::ostream& err, bool terminal, int outDescriptor) {
+  if (!platform::commandLineFitsArgv()) {
+    err << "quorrel-render: warning: the command line holds characters that the system's code "
+           "page lacks, and Windows passed a look-alike or '?' for each: a file named with one "
+           "is not found, and the module could not open it either; rename such files and "
+           "folders\n";
+  }
   if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, in, out, err);
   const ParseOutcome parsed = parseRenderOptions(argc, argv, out, err);
   if (!parsed.options) return parsed.exitCode;

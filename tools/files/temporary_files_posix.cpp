@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <random>
 
@@ -92,9 +93,15 @@ bool track(const std::string& name) {
 
 }  // namespace
 
-SignalsHeld::SignalsHeld() { sigprocmask(SIG_BLOCK, &endingSignals(), &before_); }
+struct SignalsHeld::Before {
+  sigset_t mask;
+};
 
-SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+SignalsHeld::SignalsHeld() : before_(std::make_unique<Before>()) {
+  sigprocmask(SIG_BLOCK, &endingSignals(), &before_->mask);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_->mask, nullptr); }
 
 int makeTemporaryFile(std::string& name, int suffixLength, std::string& error) {
   takeEndingSignals();

@@ -1,0 +1,3 @@
+#include "plot_support.h"
+
+std::string plotUnavailable() { return ""; }
