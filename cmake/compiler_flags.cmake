@@ -65,9 +65,9 @@ else()
   set(QUORREL_NATIVE OFF)
 endif()
 
-# The render tool, its tests and the benchmarks: native only, and left out of a build that
-# hunts data races, where they would only add time. The tool's checks (--info) are built for
-# Windows too, where the host loads the module.
+# The render tool's tests of its own libraries (libsndfile reads its outputs back) and the
+# benchmarks: native only, and left out of a build that hunts data races, where they would only
+# add time. The tool itself is built for Windows too, where the host loads the module.
 option(QUORREL_EXTRAS "Build the render tool and the benchmarks" ON)
 if(QUORREL_NATIVE AND QUORREL_EXTRAS)
   set(QUORREL_TOOLS ON)

@@ -35,4 +35,23 @@ grep -qx 'module: NQ Quorrel V1\.1\.2 (.*\\quorrel\.dll)' <<<"$version" ||
 info=$("$run" ./quorrel-render.exe --info loop-test.wav | tr -d '\r')
 grep -q '^loop-test\.wav: plays: stereo, 16-bit, 22050 Hz' <<<"$info" ||
   fail "the packaged tool does not play the packaged loop-test.wav: $info"
+
+# The guide's renders, run in a command prompt as written there, with the package's folder for
+# C:\Quorrel: each exits 0 and writes the file it names.
+folder="Z:$(pwd | tr / '\\')"
+tr -d '\r' <USER-GUIDE.md |
+  awk '/^C:\\Quorrel> quorrel-render\.exe loop-test\.wav/ { line = substr($0, 13); go = 1 }
+       go && !line { line = $0 }
+       go && line {
+         print line
+         if (line !~ /\^$/) { print "if errorlevel 1 exit /b 1"; go = 0 }
+         line = ""
+       }' | sed "s|C:\\\\Quorrel|${folder//\\/\\\\}|g; s/\$/\r/" >guide.bat
+renders=$(grep -c '^if errorlevel' guide.bat || true)
+[ "$renders" -ge 5 ] || fail "the guide shows $renders renders from a command prompt, not 5"
+"$run" cmd /c guide.bat >/dev/null 2>&1 || fail "a render of the guide fails in a command prompt"
+for made in loop-out.wav "loop an octave down.wav" gated.wav gated.csv loop-16.wav reversed.wav; do
+  [ "$(head -c 4 "$made" 2>/dev/null)" = RIFF ] || [ "${made##*.}" = csv ] && [ -s "$made" ] ||
+    fail "the guide's render does not write $made"
+done
 echo "check_package: $want"

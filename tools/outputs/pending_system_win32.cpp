@@ -38,7 +38,14 @@ int moved(const std::wstring& from, const std::wstring& to, DWORD flags) {
              : failWithLastError();
 }
 
+// A file made read-only since the render's checks is refused still, as ReplaceFileW refuses it:
+// MoveFileExW would move it aside all the same.
 int exchanged(const std::string& from, const std::string& to) {
+  const DWORD attributes = GetFileAttributesW(wide(to).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    return -1;
+  }
   const std::wstring aside = asideOf(from);
   if (moved(wide(to), aside, 0) != 0) return -1;
   if (moved(wide(from), wide(to), 0) != 0) {
