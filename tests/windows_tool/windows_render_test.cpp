@@ -147,4 +147,25 @@ TEST_F(WindowsRender, AnOutputThatCannotBePutInPlaceLeavesEveryFileAsItWas) {
   EXPECT_EQ(namesIn(folder), userFiles());
 }
 
+// A file under an output's temporary name that no render holds is what one ended from
+// outside (Task Manager) left: the next render of that output names it. One that a render
+// holds open is not named.
+TEST_F(WindowsRender, NamesWhatARenderEndedFromOutsideLeftBehind) {
+  const std::string left = writeText(folder + "\\.earlier.wav.partial-Ab3dE9", "cut off");
+  const std::string held = writeText(folder + "\\.earlier.wav.partial-Zz9yX8", "rendering");
+  const HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const ProgramRun run = render({"-o", earlier});
+  CloseHandle(holder);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: " + earlier + ": " + left +
+                         " is what a render of it that was cut off left behind; remove it"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find(held), std::string::npos) << run.err;
+  EXPECT_EQ(bytesOf(left), "cut off");
+}
+
 }  // namespace
