@@ -4,6 +4,7 @@
 // 10 ms and once it has ended.
 //   wine quorrel_peak_memory.exe quorrel-render.exe in.wav -o out.wav --duration 3600
 #include <windows.h>
+// After windows.h, which it needs.
 #include <psapi.h>
 
 #include <cstdio>
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &process)) {
     std::fprintf(stderr, "quorrel_peak_memory: cannot start %s (error %lu)\n", argv[1],
                  GetLastError());
     return 2;

@@ -119,9 +119,9 @@ TEST_F(WindowsRender, RefusesAnOutputThatIsAFileItReadsOrRunsByAnyName) {
 TEST_F(WindowsRender, RefusesAReadOnlyOutputAndKeepsIt) {
   for (const std::string option : {"-o", "--csv"}) {
     ASSERT_TRUE(SetFileAttributesA(earlier.c_str(), FILE_ATTRIBUTE_READONLY));
-    const ProgramRun run =
-        render(option == "-o" ? std::vector<std::string>{"-o", earlier}
-                              : std::vector<std::string>{"-o", folder + "\\new.wav", "--csv", earlier});
+    const ProgramRun run = render(
+        option == "-o" ? std::vector<std::string>{"-o", earlier}
+                       : std::vector<std::string>{"-o", folder + "\\new.wav", "--csv", earlier});
     SetFileAttributesA(earlier.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(run.exitCode, 1) << option;
     EXPECT_NE(run.err.find(earlier + ": Permission denied: the file is read-only; clear its "
@@ -131,6 +131,29 @@ TEST_F(WindowsRender, RefusesAReadOnlyOutputAndKeepsIt) {
     EXPECT_EQ(bytesOf(earlier), "the user's own file");
     EXPECT_EQ(namesIn(folder), userFiles());
   }
+}
+
+// Refused before anything is rendered, where Windows would refuse the file, or its temporary
+// file beside it, only once the render is done.
+TEST_F(WindowsRender, RefusesANameTooLongBeforeRendering) {
+  const std::string deep = folder + "\\" + std::string(100, 'd') + "\\";
+  CreateDirectoryA(deep.c_str(), nullptr);
+  struct Case {
+    std::string output;
+    std::string says;
+  };
+  const Case cases[] = {
+      {folder + "\\" + std::string(252, 'n') + ".wav",
+       "the file's name has 256 characters, more than the 255 a folder takes"},
+      {deep + std::string(250 - deep.size(), 'f') + ".wav", "more than the 243 Windows takes"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = render({"-o", c.output});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  RemoveDirectoryA(deep.c_str());
+  EXPECT_EQ(namesIn(folder), userFiles());
 }
 
 // Another program holds the file open, sharing no deleting: it cannot be renamed over. The
@@ -154,8 +177,8 @@ TEST_F(WindowsRender, NamesWhatARenderEndedFromOutsideLeftBehind) {
   const std::string left = writeText(folder + "\\.earlier.wav.partial-Ab3dE9", "cut off");
   const std::string held = writeText(folder + "\\.earlier.wav.partial-Zz9yX8", "rendering");
   const HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   const ProgramRun run = render({"-o", earlier});
   CloseHandle(holder);

@@ -97,8 +97,8 @@ int makeTemporaryFile(std::string& name, int suffixLength, std::string& error) {
     fillIn(name, static_cast<size_t>(suffixLength), random);
     // Shared for deleting too, so that the file can be renamed into place while it is open.
     const HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
     if (file == INVALID_HANDLE_VALUE) {
       error = std::strerror(errnoOf(GetLastError()));

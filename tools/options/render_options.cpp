@@ -54,7 +54,8 @@ void addPinOptions(CLI::App& app, Parsed& parsed) {
 
 void addRenderOptions(CLI::App& app, Parsed& parsed) {
   RenderOptions& options = parsed.options;
-  app.add_option("input", options.input, std::string("The WAVE file to play; ") + standardInputHelp())
+  app.add_option("input", options.input,
+                 std::string("The WAVE file to play; ") + standardInputHelp())
       ->required()
       ->check(nameProblem)
       ->option_text("FILE.wav");

@@ -48,7 +48,8 @@ std::string runningProgram() {
 // A link that leads nowhere would be replaced by a plain file, and the place it names
 // never written: refused, as what the user meant is not clear.
 std::string brokenLinkProblem(const std::string& path) {
-  struct stat link {}, target{};
+  struct stat link {
+  }, target{};
   if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
       stat(path.c_str(), &target) == 0) {
     return "";

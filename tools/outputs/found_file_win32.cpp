@@ -22,15 +22,14 @@ std::optional<FoundFile> described(HANDLE file) {
   const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return FoundFile{folder ? FoundFile::Kind::Folder : FoundFile::Kind::Regular, true,
                    info.dwVolumeSerialNumber,
-                   (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow,
-                   info.nNumberOfLinks};
+                   (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, info.nNumberOfLinks};
 }
 
 HANDLE openToAsk(const std::string& path, DWORD access) {
   // Backup semantics open a folder too.
   return CreateFileW(wide(path).c_str(), access,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 }  // namespace

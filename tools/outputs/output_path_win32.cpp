@@ -16,9 +16,9 @@ constexpr size_t kLongestName = 255;
 
 std::string tooLong(const std::string& what, size_t length, size_t longest,
                     const std::string& takes) {
-  return std::string(std::strerror(ENAMETOOLONG)) + ": " + what + " has " +
-         std::to_string(length) + " characters, more than the " + std::to_string(longest) + " " +
-         takes + "; name a shorter one";
+  return std::string(std::strerror(ENAMETOOLONG)) + ": " + what + " has " + std::to_string(length) +
+         " characters, more than the " + std::to_string(longest) + " " + takes +
+         "; name a shorter one";
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ std::string nameLengthProblem(const std::string& path) {
     const size_t length = names[i].native().size();
     if (length > kLongestName) {
       const bool file = i + 1 == names.size();
-      return tooLong(file ? "the file's name" : "the name of a folder in it", length,
-                     kLongestName, "a folder takes");
+      return tooLong(file ? "the file's name" : "the name of a folder in it", length, kLongestName,
+                     "a folder takes");
     }
   }
   std::error_code error;

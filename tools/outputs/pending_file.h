@@ -4,7 +4,8 @@
 // system makes no unnamed files, it is written under the temporary name from the start; a render
 // cut off then leaves that name, which the next render of the file finds (leftoversOf). A device
 // or a pipe is written in place. The new file takes the mode and, where the system lets it, the
-// owner of the one it replaces.
+// owner of the one it replaces. Windows makes no unnamed files (pending_system.h has each
+// system's side).
 #pragma once
 
 #include <functional>
