@@ -36,10 +36,12 @@ info=$("$run" ./quorrel-render.exe --info loop-test.wav | tr -d '\r')
 grep -q '^loop-test\.wav: plays: stereo, 16-bit, 22050 Hz' <<<"$info" ||
   fail "the packaged tool does not play the packaged loop-test.wav: $info"
 
-# The guide's renders, run in a command prompt as written there, with the package's folder for
-# C:\Quorrel: each exits 0 and writes the file it names.
+# The guide's renders, run in a command prompt as its page shows them, with the package's folder
+# for C:\Quorrel: each exits 0 and writes the file it names.
 folder="Z:$(pwd | tr / '\\')"
-tr -d '\r' <USER-GUIDE.md |
+/usr/bin/python3 -c 'import html, re, sys
+page = open("USER-GUIDE.html", encoding="utf-8").read()
+sys.stdout.write(html.unescape(re.sub(r"<[^>]+>", "", page)))' |
   awk '/^C:\\Quorrel> quorrel-render\.exe loop-test\.wav/ { line = substr($0, 13); go = 1 }
        go && !line { line = $0 }
        go && line {

@@ -153,8 +153,13 @@ TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
       {{input, "--plot", plot, "-o", output, "--csv", "-"}, 2, true, noPictures},
       {{"-", "-o", output}, 1, true, "does not read standard input; name the file instead"},
       {{"--help"}, 0, false, noInput},
-      {{"--help"}, 0, false, "--plot FILE.png                 Not in this build, which draws no pictures"},
+      {{"--help"},
+       0,
+       false,
+       "--plot FILE.png                 Not in this build, which draws no pictures"},
       {{"--info", "--help"}, 0, false, noInput},
+      // The manual it points at is one the package holds, not a man page.
+      {{"--help"}, 0, false, "The guide: USER-GUIDE.html, beside quorrel-render.exe."},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runProgram(unpacked.tool, c.args);
@@ -163,6 +168,7 @@ TEST_F(WindowsTool, SaysWhatThisBuildLacks) {
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
     EXPECT_EQ(text.find("reads standard input"), std::string::npos) << text;
     EXPECT_EQ(text.find("cairo"), std::string::npos) << text;
+    EXPECT_EQ(text.find("man1"), std::string::npos) << text;
     // Refused before anything is written.
     EXPECT_EQ(GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES) << c.args[0];
     EXPECT_EQ(GetFileAttributesA(plot.c_str()), INVALID_FILE_ATTRIBUTES) << c.args[0];

@@ -8,6 +8,7 @@
 
 #include "decimal_number.h"
 #include "ignored_values.h"
+#include "manual_pointer.h"
 #include "number_options.h"
 #include "option_checks.h"
 #include "pin_options.h"
@@ -25,8 +26,7 @@ constexpr const char* kTimelineHelp =
     "TIME~VALUE ramps from the point before, TIME+LENGTH:VALUE pulses and returns.\n"
     "Example: --gate 0:10,2.5:0 --pitch 0:0st,4~-12st --rewind 1+0.01:10\n"
     "\nquorrel-render --info FILE.wav... [--json] renders nothing: it says for each file\n"
-    "whether the module plays it, and why not, with its format, length and loop.\n"
-    "The manual: quorrel-render(1), in man/man1 beside the tool; docs/quorrel-render.md.";
+    "whether the module plays it, and why not, with its format, length and loop.\n";
 
 const std::vector<std::string> kFormats = {"float", "16", "24"};
 
@@ -147,7 +147,7 @@ ParseOutcome parseRenderOptions(int argc, const char* const* argv, std::ostream&
                                 std::ostream& err) {
   CLI::App app("Renders a WAVE file through the Quorrel module into a new WAVE file.",
                "quorrel-render");
-  app.footer(kTimelineHelp);
+  app.footer(std::string(kTimelineHelp) + manualPointer());
   app.failure_message(usageFailure);
   app.get_formatter()->column_width(34);
   Parsed parsed;
