@@ -1,8 +1,9 @@
-// A command prompt hands wildcards to the program as they stand; the C runtime expands them
-// in argv, in name order, when the program asks for it with this variable, so that
-// `quorrel-render.exe --info C:\Samples\*.wav` checks every file as a shell would have it.
-// A pattern that matches nothing stays as it was typed.
+// A command prompt hands wildcards to the program as they stand. The C runtime would expand
+// them in argv when asked to with this variable, but finds the names through the narrow
+// functions, which hand a name that the ANSI code page cannot hold as look-alikes or '?' (a
+// name that no file has); so the program expands them itself by the names' wide forms
+// (wildcards.h), and asks for no expansion here.
 extern "C" {
 extern int _dowildcard;
-int _dowildcard = -1;
+int _dowildcard = 0;
 }

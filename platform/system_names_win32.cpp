@@ -31,6 +31,19 @@ std::string narrowOf(const std::wstring& wide, UINT codePage) {
   return text;
 }
 
+// A character that the code page lacks becomes '?', which no file name holds.
+std::string replacedOf(const std::wstring& wide) {
+  if (wide.empty()) return "";
+  const int length = static_cast<int>(wide.size());
+  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr,
+                                        0, "?", nullptr);
+  if (bytes <= 0) return "";
+  std::string text(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, text.data(), bytes, "?",
+                      nullptr);
+  return text;
+}
+
 }  // namespace
 
 std::filesystem::path pathOf(const std::string& systemName) { return wideOf(systemName, CP_ACP); }
@@ -42,6 +55,12 @@ std::string systemNameOf(const std::filesystem::path& path) {
 std::string utf8Of(const std::string& systemName) {
   return narrowOf(wideOf(systemName, CP_ACP), CP_UTF8);
 }
+
+std::string utf8NameOf(const std::filesystem::path& path) {
+  return narrowOf(path.native(), CP_UTF8);
+}
+
+std::string shownText(const std::string& utf8) { return replacedOf(wideOf(utf8, CP_UTF8)); }
 
 size_t longestOpenName() { return MAX_PATH - 1; }
 

@@ -30,6 +30,10 @@ constexpr ReasonRow kRows[] = {
     {Reason::PathTooLong, "path-too-long", kName,
      "The full path is longer than the module takes (299 characters) or than the system opens "
      "(259 on Windows)."},
+    {Reason::OutsideCodePage, "outside-code-page", kName,
+     "On Windows, the name, found in a folder or by a wildcard, holds a character that the "
+     "system's code page lacks: the host passes names to the module in the code page, so the "
+     "module cannot open the file."},
     {Reason::TooShort, "too-short", kHeader,
      "The file holds fewer than the 12 bytes of a WAVE header."},
     {Reason::NotWave, "not-wave", kHeader, "The file does not begin with RIFF and WAVE."},

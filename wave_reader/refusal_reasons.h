@@ -15,6 +15,7 @@ enum class Reason : int32_t {
   Unreadable,
   CannotOpen,
   PathTooLong,
+  OutsideCodePage,
   // The RIFF header.
   TooShort,
   NotWave,

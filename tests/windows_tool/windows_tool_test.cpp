@@ -1,6 +1,7 @@
 // quorrel-render.exe as a Windows user runs it: unpacked into a folder of its own with the
 // module DLL beside it, on files and in folders whose names hold letters of the ANSI code
-// page beyond ASCII (the euro sign is one where the code page is not Latin-1).
+// page beyond ASCII (the euro sign is one where the code page is not Latin-1), and on names
+// with letters it lacks, which the module cannot be given.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +13,33 @@
 #include "unpacked_tool.h"
 
 namespace {
+
+std::wstring wideOf(const std::string& ansi) {
+  wchar_t text[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, text, MAX_PATH);
+  return text;
+}
+
+// True where the ANSI code page has neither an omega nor a snowman, as the names outside it
+// that the tests use need; a look-alike (O for the omega) is no character of it.
+bool lacksOutsideNames() {
+  for (const wchar_t* letter : {L"\u03a9", L"\u2603"}) {
+    BOOL lossy = FALSE;
+    char text[8] = {};
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, letter, -1, text, sizeof text, nullptr,
+                        &lossy);
+    if (!lossy) return false;
+  }
+  return true;
+}
+
+void writeWide(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
 
 // The lines that name a file; those below them, indented, tell more of it.
 std::vector<std::string> fileLines(const std::string& text) {
@@ -110,6 +138,70 @@ TEST_F(WindowsTool, WarnsOfANameTheCodePageCannotCarry) {
   const ProgramRun fits = runProgram(files.unpacked.tool, {"--info", files.plays});
   EXPECT_EQ(fits.exitCode, 0) << fits.err;
   EXPECT_EQ(fits.err.find(warning), std::string::npos) << fits.err;
+}
+
+// Names that the code page lacks a character of, made by their wide names as Explorer
+// makes them, beside one that it holds, in a folder of the test's.
+struct OutsideNames {
+  std::string folder = scratch("outside");
+  OutsideNames() {
+    const std::wstring wide = wideOf(folder);
+    CreateDirectoryW(wide.c_str(), nullptr);
+    CreateDirectoryW((wide + L"\\\u03a9 sub").c_str(), nullptr);
+    for (const wchar_t* name :
+         {L"plain.wav", L"snare \u2603.wav", L"\u03a9mega.wav", L"\u03a9 sub\\kick.wav"}) {
+      writeWide(wide + L"\\" + name, rampWav(100).bytes());
+    }
+  }
+};
+
+TEST_F(WindowsTool, ListsEachNameTheCodePageLacksAndRefusesItForThat) {
+  if (!lacksOutsideNames()) GTEST_SKIP() << "the ANSI code page has an omega or a snowman";
+  const Unpacked unpacked("outside names", true);
+  const OutsideNames names;
+  struct Name {
+    std::wstring name;  // in the folder
+    std::string shown;  // in the text, in the code page
+  };
+  const Name plain{L"plain.wav", "plain.wav"};
+  const Name snare{L"snare \u2603.wav", "snare ?.wav"};
+  const Name omega{L"\u03a9mega.wav", "?mega.wav"};
+  const Name kick{L"\u03a9 sub\\kick.wav", "? sub\\kick.wav"};
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<Name> listed;
+  };
+  const std::string& folder = names.folder;
+  const Case cases[] = {
+      {{"--info", folder}, {plain, snare, omega}},
+      {{"--info", folder + "\\*.wav"}, {plain, snare, omega}},
+      {{"--info", "--recursive", folder}, {plain, snare, kick, omega}},
+      // A folder that a wildcard matches stands for its .wav files.
+      {{"--info", folder + "\\*"}, {plain, snare, kick, omega}},
+  };
+  const std::string refusal =
+      ": refused: has a character in its name, or in a folder's on its "
+      "path, that the system's code page lacks";
+  for (const Case& c : cases) {
+    const ProgramRun text = runProgram(unpacked.tool, c.args);
+    EXPECT_EQ(text.exitCode, 1) << text.err;
+    const std::vector<std::string> lines = fileLines(text.out);
+    ASSERT_EQ(lines.size(), c.listed.size()) << text.out;
+    std::vector<std::string> args = c.args;
+    args.push_back("--json");
+    const ProgramRun json = runProgram(unpacked.tool, args);
+    EXPECT_EQ(json.exitCode, 1) << json.err;
+    const nlohmann::json list = nlohmann::json::parse(json.out);
+    ASSERT_EQ(list.size(), c.listed.size()) << json.out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const bool plays = c.listed[i].name == plain.name;
+      const std::string name = folder + "\\" + c.listed[i].shown;
+      EXPECT_EQ(lines[i].rfind(name + (plays ? ": plays: " : refusal), 0), 0u) << lines[i];
+      EXPECT_EQ(list[i]["file"], encoded(wideOf(folder) + L"\\" + c.listed[i].name, CP_UTF8));
+      EXPECT_EQ(list[i]["plays"], plays);
+      EXPECT_EQ(list[i].value("reason_code", ""), plays ? "" : "outside-code-page");
+    }
+  }
 }
 
 TEST_F(WindowsTool, JsonNamesEachFileInUtf8) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "aliasing_warning.h"
 #include "decibels.h"
@@ -15,12 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The name in the system's own encoding, for its terminal, with what cannot be printed
-// escaped; where the system's code page has no character for one, as UTF-8.
-std::string shownName(const std::string& path) {
-  const std::string printable = printableText(platform::utf8Of(path));
-  const std::string system = platform::systemNameOf(std::filesystem::u8path(printable));
-  return system.empty() ? printable : system;
+// The name as the system's narrow output carries it, with what cannot be printed escaped.
+std::string shownName(const std::string& utf8Name) {
+  return platform::shownText(printableText(utf8Name));
 }
 
 std::string fixed(const char* format, double value) {
@@ -154,9 +150,9 @@ std::vector<std::string> infoWarnings(const PlayableFile& file, const InfoSettin
   return warnings;
 }
 
-std::string infoText(const std::string& path, const PlayableFile& file,
+std::string infoText(const std::string& utf8Name, const PlayableFile& file,
                      const InfoSettings& settings) {
-  const std::string name = shownName(path);
+  const std::string name = shownName(utf8Name);
   if (!file.ok) {
     const std::string refusal = name + ": refused: " + file.problem;
     return file.convert.empty() ? refusal : refusal + "\n  convert: " + file.convert;
@@ -168,8 +164,8 @@ std::string infoText(const std::string& path, const PlayableFile& file,
   return text;
 }
 
-Json infoJson(const std::string& path, const PlayableFile& file, const InfoSettings& settings) {
-  Json info = {{"file", jsonText(platform::utf8Of(path))}, {"plays", file.ok}};
+Json infoJson(const std::string& utf8Name, const PlayableFile& file, const InfoSettings& settings) {
+  Json info = {{"file", jsonText(utf8Name)}, {"plays", file.ok}};
   if (!file.ok) {
     info["reason"] = file.problem;
     info["reason_code"] = reasonCode(file.reason);

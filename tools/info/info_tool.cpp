@@ -31,7 +31,7 @@ PlayableFile refused(Reason reason, const std::string& problem) {
 
 // Standard input is saved to a file first, as for a render; the module reads files only.
 PlayableFile checkNamed(const NamedFile& named, std::istream& in) {
-  if (!named.problem.empty()) return refused(Reason::Folder, named.problem);
+  if (!named.problem.empty()) return refused(named.reason, named.problem);
   if (named.path != kStandardStream) return checkPlayable(named.path, Measure::Levels);
   if (platform::standardInputIsTerminal()) {
     return refused(Reason::Terminal,
@@ -44,13 +44,13 @@ PlayableFile checkNamed(const NamedFile& named, std::istream& in) {
 }
 
 // Written out file by file, so that a batch shows what it has found so far.
-void tell(const std::string& path, const PlayableFile& file, const InfoSettings& settings,
+void tell(const std::string& name, const PlayableFile& file, const InfoSettings& settings,
           bool json, bool first, std::ostream& out) {
   if (!json) {
-    out << infoText(path, file, settings) << '\n';
+    out << infoText(name, file, settings) << '\n';
     return;
   }
-  out << (first ? "[\n" : ",\n") << jsonReport(infoJson(path, file, settings));
+  out << (first ? "[\n" : ",\n") << jsonReport(infoJson(name, file, settings));
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ int runInfoTool(int argc, const char* const* argv, std::istream& in, std::ostrea
       file = refused(Reason::Internal, std::string("could not be looked at: ") + error.what());
     }
     allPlay = allPlay && file.ok;
-    tell(named.path, file, settings, json, first, out);
+    tell(named.shown, file, settings, json, first, out);
     first = false;
     if (!out) break;  // the rest would go nowhere
   }
