@@ -10,7 +10,4 @@ std::string besideProgram(const std::string& name) {
   return (program.parent_path() / name).string();
 }
 
-// Arguments are bytes, passed as they stand.
-bool commandLineFitsArgv() { return true; }
-
 }  // namespace platform

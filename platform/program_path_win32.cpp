@@ -41,9 +41,4 @@ std::string besideProgram(const std::string& name) {
   return narrow.empty() ? name : narrow + name;
 }
 
-bool commandLineFitsArgv() {
-  const std::wstring line = GetCommandLineW();
-  return !systemNameOf(line).empty();
-}
-
 }  // namespace platform

@@ -16,7 +16,7 @@ system_dlls_only() {
   [ -n "$dlls" ] || fail "$library imports no DLL at all; is this objdump's output?"
   for dll in $dlls; do
     case "$dll" in
-      kernel32.dll | msvcrt.dll | user32.dll | ntdll.dll | advapi32.dll) ;;
+      kernel32.dll | msvcrt.dll | user32.dll | ntdll.dll | advapi32.dll | shell32.dll) ;;
       *) fail "$library imports $dll, which is not a system DLL" ;;
     esac
   done

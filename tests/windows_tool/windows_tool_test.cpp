@@ -126,18 +126,47 @@ TEST_F(WindowsTool, InfoTellsOfEachFileAndExitsWithWhetherAllPlay) {
   }
 }
 
-TEST_F(WindowsTool, WarnsOfANameTheCodePageCannotCarry) {
+// The tool and the module DLL copied into a folder whose name the code page cannot write.
+std::wstring unpackedOutsideCodePage() {
+  const std::wstring folder = wideOf(testFolder()) + L"\\\u03a9 tool";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  CopyFileW(wideOf(QUORREL_RENDER_PATH).c_str(), (folder + L"\\quorrel-render.exe").c_str(), FALSE);
+  CopyFileW(wideOf(QUORREL_LIBRARY_PATH).c_str(), (folder + L"\\quorrel.dll").c_str(), FALSE);
+  return folder + L"\\quorrel-render.exe";
+}
+
+TEST_F(WindowsTool, WarnsOfAFileNameTheCodePageCannotCarryAndOfNoOtherArgument) {
+  if (!lacksOutsideNames()) GTEST_SKIP() << "the ANSI code page has an omega or a snowman";
   const InfoFiles files;
-  const std::wstring tool(files.unpacked.tool.begin(), files.unpacked.tool.end());
-  const std::wstring folder(files.unpacked.folder.begin(), files.unpacked.folder.end());
+  const std::wstring tool = wideOf(files.unpacked.tool);
+  const std::wstring omegaTool = unpackedOutsideCodePage();
+  const std::wstring folder = wideOf(files.unpacked.folder);
+  const std::wstring plays = wideOf(files.plays);
   const std::string warning =
       "warning: the command line holds characters that the system's code page lacks";
-  const ProgramRun lost = runProgram(tool, {L"--info", folder + L"\\\u03a9mega \u4e2d.wav"});
-  EXPECT_EQ(lost.exitCode, 1);
-  EXPECT_NE(lost.err.find(warning), std::string::npos) << lost.err;
-  const ProgramRun fits = runProgram(files.unpacked.tool, {"--info", files.plays});
-  EXPECT_EQ(fits.exitCode, 0) << fits.err;
-  EXPECT_EQ(fits.err.find(warning), std::string::npos) << fits.err;
+  struct Case {
+    const std::wstring& tool;
+    std::vector<std::wstring> args;
+    bool warns;
+  };
+  const Case cases[] = {
+      {tool, {L"--info", folder + L"\\\u03a9mega \u4e2d.wav"}, true},
+      {tool, {L"--info", plays}, false},
+      // The program's own name is no file the user asked about.
+      {omegaTool, {L"--info", plays}, false},
+      {omegaTool, {L"--info", L"--json", L"\u03a9mega.wav"}, true},
+      {tool, {L"--info", plays, L"--", L"-\u03a9.wav"}, true},
+      {tool, {L"--version", L"--module", L"\u03a9.dll"}, true},
+      {tool, {L"--version", L"--module=\u03a9.dll"}, true},
+      // A value that names no file.
+      {tool, {L"--info", L"--rate", L"4410\u03a9", plays}, false},
+      {tool, {L"--info", L"--rate=4410\u03a9", plays}, false},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runProgram(c.tool, c.args);
+    EXPECT_EQ(run.err.find(warning) != std::string::npos, c.warns)
+        << encoded(c.args.back(), CP_UTF8) << ": " << run.err;
+  }
 }
 
 // Names that the code page lacks a character of, made by their wide names as Explorer

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "code_page_warning.h"
 #include "info_tool.h"
 #include "library_check.h"
 #include "module_render.h"
@@ -106,12 +107,7 @@ class Run {
 
 int runRenderTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                   std::ostream& err, bool terminal, int outDescriptor) {
-  if (!platform::commandLineFitsArgv()) {
-    err << "quorrel-render: warning: the command line holds characters that the system's code "
-           "page lacks, and Windows passed a look-alike or '?' for each: a file named with one "
-           "is not found, and the module could not open it either; rename such files and "
-           "folders\n";
-  }
+  warnOfNamesOutsideCodePage(argc, argv, err);
   if (asksForInfo(argc, argv)) return runInfoTool(argc, argv, in, out, err);
   const ParseOutcome parsed = parseRenderOptions(argc, argv, out, err);
   if (!parsed.options) return parsed.exitCode;
