@@ -46,6 +46,7 @@ NamedFile found(const fs::path& path) {
 // By name, as the report gives them.
 void sortByName(std::vector<fs::path>& paths) {
   std::vector<std::pair<std::string, fs::path>> named;
+  named.reserve(paths.size());
   for (fs::path& path : paths) named.emplace_back(platform::utf8NameOf(path), std::move(path));
   std::sort(named.begin(), named.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
