@@ -1,32 +1,20 @@
-#include "descriptor_stream.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-bool DescriptorStream::Buffer::flushHeld() {
-  const char* next = pbase();
-  while (failure == 0 && next < pptr()) {
-    const ssize_t written = ::write(fd, next, static_cast<size_t>(pptr() - next));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) failure = written < 0 ? errno : EIO;
-    next += written > 0 ? written : 0;
+#include "descriptor_calls.h"
+#include "descriptor_stream.h"
+
+int64_t writeSome(int fd, const char* bytes, size_t count) {
+  for (;;) {
+    const ssize_t written = ::write(fd, bytes, count);
+    if (written >= 0 || errno != EINTR) return written;
   }
-  setp(held.data(), held.data() + held.size());
-  return failure == 0;
 }
 
-DescriptorStream::Buffer::pos_type DescriptorStream::Buffer::seekoff(off_type offset,
-                                                                     std::ios_base::seekdir from,
-                                                                     std::ios_base::openmode) {
-  const int whence = from == std::ios_base::beg   ? SEEK_SET
-                     : from == std::ios_base::cur ? SEEK_CUR
-                                                  : SEEK_END;
-  if (!flushHeld()) return pos_type(off_type(-1));
-  return pos_type(::lseek(fd, offset, whence));
-}
+int64_t seekTo(int fd, int64_t offset, int whence) { return ::lseek(fd, offset, whence); }
 
 DescriptorStream::DescriptorStream(int fd) : std::ostream(&buffer_) {
   buffer_.fd = fd;

@@ -9,30 +9,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "descriptor_calls.h"
 #include "descriptor_stream.h"
 #include "system_names.h"
 #include "windows_errno_win32.h"
 
-bool DescriptorStream::Buffer::flushHeld() {
-  const char* next = pbase();
-  while (failure == 0 && next < pptr()) {
-    const int written = ::_write(fd, next, static_cast<unsigned>(pptr() - next));
-    if (written <= 0) failure = written < 0 ? errno : EIO;
-    next += written > 0 ? written : 0;
-  }
-  setp(held.data(), held.data() + held.size());
-  return failure == 0;
+int64_t writeSome(int fd, const char* bytes, size_t count) {
+  return ::_write(fd, bytes, static_cast<unsigned>(count));
 }
 
-DescriptorStream::Buffer::pos_type DescriptorStream::Buffer::seekoff(off_type offset,
-                                                                     std::ios_base::seekdir from,
-                                                                     std::ios_base::openmode) {
-  const int whence = from == std::ios_base::beg   ? SEEK_SET
-                     : from == std::ios_base::cur ? SEEK_CUR
-                                                  : SEEK_END;
-  if (!flushHeld()) return pos_type(off_type(-1));
-  return pos_type(::_lseeki64(fd, offset, whence));
-}
+int64_t seekTo(int fd, int64_t offset, int whence) { return ::_lseeki64(fd, offset, whence); }
 
 DescriptorStream::DescriptorStream(int fd) : std::ostream(&buffer_) {
   buffer_.fd = fd;
