@@ -45,7 +45,7 @@ Refusal notWave(const WalkStop& stop) {
                                   std::to_string(stop.fileBytes) +
                                   " bytes, fewer than a WAVE header"};
   }
-  if (stop.id == fourCc("RF64")) {
+  if (stop.id == ID_RF64) {
     return {Reason::Rf64,
             "is an RF64 file (the form of WAVE for files of 4 GiB and more), which the "
             "module does not read"};

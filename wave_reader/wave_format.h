@@ -17,6 +17,9 @@ constexpr uint32_t ID_WAVE = fourCc("WAVE");
 constexpr uint32_t ID_FMT = fourCc("fmt ");
 constexpr uint32_t ID_DATA = fourCc("data");
 constexpr uint32_t ID_SMPL = fourCc("smpl");
+// RIFF's form for files of 4 GiB and more: the reader refuses it by name, the render tool
+// writes it where a render outgrows RIFF.
+constexpr uint32_t ID_RF64 = fourCc("RF64");
 
 constexpr int32_t RIFF_HEADER_BYTES = 12;
 constexpr int32_t CHUNK_HEADER_BYTES = 8;
@@ -37,6 +40,7 @@ constexpr int FMT_SUB_FORMAT = 24;
 constexpr int FMT_SUB_FORMAT_BYTES = 16;
 
 constexpr uint16_t WAVE_FORMAT_PCM = 1;
+constexpr uint16_t WAVE_FORMAT_IEEE_FLOAT = 3;
 constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 // KSDATAFORMAT_SUBTYPE_PCM as its bytes stand in the file.
 constexpr uint8_t PCM_SUB_FORMAT[FMT_SUB_FORMAT_BYTES] = {

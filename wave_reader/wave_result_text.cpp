@@ -11,16 +11,17 @@ std::string field(const uint8_t (&format)[FORMAT_BYTES], int offset) {
   return std::to_string(loadLe16(format + offset));
 }
 
-// The IEEE float subformat as its bytes stand in the file: the PCM GUID but for its first byte.
+// The IEEE float subformat as its bytes stand in the file: the PCM GUID but for its first
+// byte, which is the float format tag, as the PCM GUID's is PCM's.
 bool floatSubFormat(const uint8_t (&format)[FORMAT_BYTES]) {
-  return format[FMT_SUB_FORMAT] == 3 &&
+  return format[FMT_SUB_FORMAT] == WAVE_FORMAT_IEEE_FLOAT &&
          std::equal(format + FMT_SUB_FORMAT + 1, format + FMT_SUB_FORMAT + FMT_SUB_FORMAT_BYTES,
                     PCM_SUB_FORMAT + 1);
 }
 
 bool floatSamples(const uint8_t (&format)[FORMAT_BYTES]) {
   const uint16_t tag = loadLe16(format + FMT_FORMAT_TAG);
-  return tag == 3 || (tag == WAVE_FORMAT_EXTENSIBLE && floatSubFormat(format));
+  return tag == WAVE_FORMAT_IEEE_FLOAT || (tag == WAVE_FORMAT_EXTENSIBLE && floatSubFormat(format));
 }
 
 std::string floatName(const uint8_t (&format)[FORMAT_BYTES]) {

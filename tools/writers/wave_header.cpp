@@ -7,12 +7,10 @@
 
 namespace {
 
-constexpr uint32_t ID_RF64 = fourCc("RF64");
 constexpr uint32_t ID_DS64 = fourCc("ds64");
 constexpr uint32_t ID_FACT = fourCc("fact");
 constexpr uint32_t ID_PAD = fourCc("PAD ");
 
-constexpr uint16_t WAVE_FORMAT_IEEE_FLOAT = 3;
 constexpr int kChannels = 2;
 constexpr uint32_t kLeftAndRight = 0x3;  // the channel mask of a stereo pair
 // In RF64, a 32-bit size that the ds64 chunk gives in 64 bits.
@@ -71,7 +69,7 @@ struct Sizes {
 
 void writeFmt(uint8_t* body, int32_t bytes, bool isFloat, int sampleRate, int bits) {
   const int blockAlign = kChannels * bits / 8;
-  const uint16_t tag = isFloat                   ? WAVE_FORMAT_IEEE_FLOAT
+  const uint16_t tag = isFloat                  ? WAVE_FORMAT_IEEE_FLOAT
                        : bytes == PCM_FMT_BYTES ? WAVE_FORMAT_PCM
                                                 : WAVE_FORMAT_EXTENSIBLE;
   storeLe16(body + FMT_FORMAT_TAG, tag);
@@ -121,7 +119,8 @@ std::vector<uint8_t> WaveHeader::bytes(int64_t frames) const {
     storeLe32(at, chunk.id);
     storeLe32(at + 4, static_cast<uint32_t>(chunk.bytes));
     uint8_t* body = at + CHUNK_HEADER_BYTES;
-    if (chunk.id == ID_FMT) writeFmt(body, chunk.bytes, layout.isFloat, sampleRate_, bitsOf(format_));
+    if (chunk.id == ID_FMT)
+      writeFmt(body, chunk.bytes, layout.isFloat, sampleRate_, bitsOf(format_));
     if (chunk.id == ID_DS64) writeDs64(body, sizes);
     if (chunk.id == ID_FACT) storeLe32(body, static_cast<uint32_t>(sizes.frames));
     at = body + chunk.bytes;
