@@ -68,8 +68,9 @@ std::string runningProgram() {
 // fails the render's checks as a missing folder does.
 std::string brokenLinkProblem(const std::string&) { return ""; }
 
-// The read-only attribute is the user's word that the file stays as it is, which a rename
-// onto it would step around (ReplaceFileW refuses it anyway, but only after the render).
+// The read-only attribute is the user's word that the file stays as it is, which the moves that
+// put an output in place would step around: refused here, before the render, and again at the
+// moves (pending_system_win32.cpp) for a file made read-only meanwhile.
 std::string protectionProblem(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -61,8 +61,8 @@ int exchanged(const std::string& from, const std::string& to) {
 
 size_t longestName(const fs::path&) { return 255; }
 
-// The new file takes what ReplaceFileW gives it, or the folder's permissions where none is
-// replaced.
+// The new file keeps the permissions that its folder gave it when it was made, whether or not it
+// replaces one: the moves carry no owner or access list over from the file replaced.
 void takeModeAndOwner(int, const std::string&) {}
 
 bool reopens(int) { return false; }
